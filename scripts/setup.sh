@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Shared set-up of run.sh and test.sh: installs the Debian packages the build and the
+# tests need (only those missing), then configures and builds.
+#   scripts/setup.sh install        packages only
+#   scripts/setup.sh build DIR ARGS cmake configure + build into DIR with extra ARGS
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev gemmi-dev
+  python3-gemmi
+  xvfb xauth xdotool imagemagick python3-xlib ghostscript
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  echo "installing: ${missing[*]}" >&2
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >&2
+}
+
+build() {
+  local dir=$1; shift
+  cmake -S "$(dirname "$0")/.." -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+case "${1:-}" in
+  install) install_missing ;;
+  build) shift; build "$@" ;;
+  *) echo "usage: $0 install | build DIR [cmake args]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,154 @@
+// Files of the working directory (see files.h).
+#include "device/files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+namespace zire {
+
+namespace {
+
+fs::path workDir = ".";
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Matches a name against a pattern of * and ?, ignoring case.
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// The entry of `dir` whose name equals `name` ignoring case; an exact match wins.
+std::optional<std::string> FindEntry(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(dir / name, ec)) return name;
+  std::optional<std::string> found;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (SameIgnoringCase(entry, name) && (!found || entry < *found)) found = entry;
+  }
+  return found;
+}
+
+}  // namespace
+
+void SetWorkDir(const fs::path& dir) {
+  workDir = dir;
+}
+const fs::path& WorkDir() {
+  return workDir;
+}
+
+fs::path ResolvePath(std::string_view dosPath) {
+  std::string text(dosPath);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  fs::path given(text);
+  fs::path result = given.is_absolute() ? given.root_path() : workDir;
+  bool resolving = true;
+  for (const auto& part : given.relative_path()) {
+    std::string name = part.string();
+    if (name.empty()) continue;
+    if (resolving && name != "." && name != "..") {
+      if (auto entry = FindEntry(result, name)) {
+        result /= *entry;
+        continue;
+      }
+      resolving = false;
+    }
+    result /= name;
+  }
+  return result;
+}
+
+std::vector<std::string> FindFiles(std::string_view dosPattern) {
+  std::string text(dosPattern);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  auto slash = text.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : text.substr(0, slash);
+  std::string pattern = slash == std::string::npos ? text : text.substr(slash + 1);
+  fs::path dir = folder.empty() ? workDir : ResolvePath(folder);
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    std::string name = it->path().filename().string();
+    if (MatchesPattern(name, pattern)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& content) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error) {
+  fs::path temp = path;
+  temp += ".tmp~";
+  auto failWith = [&](const std::string& why) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    if (error) *error = why + ": " + path.string();
+    return false;
+  };
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return failWith("cannot create");
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.flush();
+    if (!out) return failWith("cannot write");
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) return failWith("cannot replace");
+  return true;
+}
+
+void SetupWorkDir(const fs::path& bundled) {
+  std::error_code ec;
+  for (const char* folder : {"CELL", "XYZ", "PS", "REPORT", "system"}) {
+    if (!fs::exists(ResolvePath(folder), ec)) fs::create_directories(workDir / folder, ec);
+  }
+  if (!fs::is_directory(bundled, ec)) return;
+  for (auto it = fs::recursive_directory_iterator(bundled, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    fs::path relative = fs::relative(it->path(), bundled, ec);
+    fs::path target = ResolvePath(relative.generic_string());
+    std::error_code step;
+    if (it->is_directory(step)) {
+      if (!fs::exists(target, step)) fs::create_directories(target, step);
+    } else if (!fs::exists(target, step)) {
+      fs::copy_file(it->path(), target, step);
+    }
+  }
+}
+
+}  // namespace zire

@@ -1,0 +1,36 @@
+// Files of the working directory: DOS-style paths resolved case-insensitively, pattern
+// listing, and writing a file completely or not at all.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zire {
+
+namespace fs = std::filesystem;
+
+void SetWorkDir(const fs::path& dir);
+const fs::path& WorkDir();
+
+// "CELL\QUARTZ.CEL" -> WorkDir()/CELL/quartz.cel when that exists under any spelling.
+// Components are matched case-insensitively against what exists; the first component
+// that matches nothing and everything after it are kept as written. Absolute paths stay
+// absolute.
+fs::path ResolvePath(std::string_view dosPath);
+
+// Regular files in the folder of `dosPattern` ("CELL\*.CEL") whose names match its last
+// component case-insensitively (* and ?), as plain names sorted by character code.
+std::vector<std::string> FindFiles(std::string_view dosPattern);
+
+bool ReadWholeFile(const fs::path& path, std::string& content);
+// Writes to a temporary file beside `path`, then renames it over `path`. On failure the
+// old file is untouched, no temporary file is left, and `error` says why.
+bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error);
+
+// Creates the folders of the working directory and copies what is missing from
+// `bundled` (the data/ folder of the installation), overwriting nothing.
+void SetupWorkDir(const fs::path& bundled);
+
+}  // namespace zire

@@ -1,0 +1,185 @@
+// The headless backend: input lines from a script, taken whenever the program polls; time
+// is virtual, so Delay and waits pass at once.
+#include "device/headless/script.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "device/backend.h"
+#include "device/clock.h"
+#include "device/input.h"
+#include "device/screenshot.h"
+
+namespace zire::headless {
+
+namespace {
+
+struct ScriptState {
+  std::vector<std::string> lines;
+  size_t next = 0;
+  int64_t virtualMs = 0;
+  std::string scriptName;
+};
+
+ScriptState script;
+
+std::vector<std::string> Words(std::string_view line) {
+  std::istringstream in{std::string(line)};
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool ToInt(const std::string& text, int& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc{} && end == text.data() + text.size();
+}
+
+int ButtonNumber(const std::vector<std::string>& w, size_t at) {
+  if (w.size() <= at || w[at] == "left") return 0;
+  if (w[at] == "right") return 1;
+  if (w[at] == "middle") return 2;
+  return -1;
+}
+
+bool Position(const std::vector<std::string>& w, int& x, int& y) {
+  return w.size() >= 3 && ToInt(w[1], x) && ToInt(w[2], y);
+}
+
+bool KeyByName(const std::string& name, uint8_t& key) {
+  if (name == "Enter")
+    key = 13;
+  else if (name == "Esc" || name == "Escape")
+    key = 27;
+  else if (name == "Backspace")
+    key = 8;
+  else if (name == "Tab")
+    key = 9;
+  else if (name == "Space")
+    key = ' ';
+  else if (name.size() == 1)
+    key = static_cast<uint8_t>(name[0]);
+  else
+    return false;
+  return true;
+}
+
+bool ParseClock(const std::vector<std::string>& w, DateTime& t) {
+  return w.size() == 3 && std::sscanf(w[1].c_str(), "%d-%d-%d", &t.year, &t.month, &t.day) == 3 &&
+         std::sscanf(w[2].c_str(), "%d:%d", &t.hour, &t.minute) == 2 && t.month >= 1 &&
+         t.month <= 12 && t.day >= 1 && t.day <= 31 && t.hour >= 0 && t.hour < 24 &&
+         t.minute >= 0 && t.minute < 60;
+}
+
+// Applies one line; `consumesPoll` tells whether it was an input event that ends this poll.
+bool Apply(std::string_view raw, bool& consumesPoll, std::string* error) {
+  consumesPoll = false;
+  std::string_view line = raw.substr(0, raw.find('#'));
+  auto w = Words(line);
+  if (w.empty()) return true;
+  const std::string& verb = w[0];
+  int x = 0, y = 0;
+  auto bad = [&](const char* why) {
+    if (error) *error = std::string(why) + ": " + std::string(raw);
+    return false;
+  };
+  if (verb == "click" || verb == "press") {
+    int button = ButtonNumber(w, 3);
+    if (!Position(w, x, y) || button < 0) return bad("bad position or button");
+    PointerMoved(x, y);
+    ButtonDown(button);
+    Input().click = verb == "click" ? InputState::Click::Delivered : InputState::Click::None;
+    consumesPoll = true;
+  } else if (verb == "release") {
+    Input().buttons = 0;
+    consumesPoll = true;
+  } else if (verb == "move") {
+    if (!Position(w, x, y)) return bad("bad position");
+    PointerMoved(x, y);
+  } else if (verb == "key") {
+    uint8_t key = 0;
+    if (w.size() != 2 || !KeyByName(w[1], key)) return bad("unknown key");
+    KeyTyped(key);
+    consumesPoll = true;
+  } else if (verb == "type") {
+    auto start = line.find("type") + 5;
+    std::string_view text = start <= line.size() ? line.substr(start) : std::string_view{};
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
+    for (char c : text) KeyTyped(static_cast<uint8_t>(c));
+    consumesPoll = true;
+  } else if (verb == "wait") {
+    int ms = 0;
+    if (w.size() != 2 || !ToInt(w[1], ms) || ms < 0) return bad("bad wait");
+    script.virtualMs += ms;
+    consumesPoll = true;
+  } else if (verb == "shot") {
+    if (w.size() != 2) return bad("shot needs a file name");
+    std::string why;
+    if (!WriteScreenPng(w[1], &why)) return bad(why.c_str());
+  } else if (verb == "clock") {
+    DateTime t;
+    if (!ParseClock(w, t)) return bad("bad clock, use YYYY-MM-DD HH:MM");
+    SetFixedClock(t);
+  } else {
+    return bad("unknown script command");
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ApplyLine(std::string_view line, std::string* error) {
+  bool consumes = false;
+  return Apply(line, consumes, error);
+}
+
+void Pump(bool waiting) {
+  if (!waiting) return;
+  while (script.next < script.lines.size()) {
+    bool consumes = false;
+    std::string error;
+    if (!Apply(script.lines[script.next++], consumes, &error)) {
+      std::fprintf(stderr, "%s:%zu: %s\n", script.scriptName.c_str(), script.next, error.c_str());
+      throw InputClosed{};
+    }
+    if (consumes) return;
+  }
+  throw InputClosed{};
+}
+
+void Delay(int ms) {
+  script.virtualMs += ms;
+}
+
+int64_t VirtualMs() {
+  return script.virtualMs;
+}
+
+}  // namespace zire::headless
+
+namespace zire {
+
+bool StartHeadless(const std::filesystem::path& scriptPath, std::string* error) {
+  headless::script = headless::ScriptState{};
+  Input().backend = Backend::Headless;
+  if (scriptPath.empty()) return true;
+  std::ifstream in(scriptPath);
+  if (!in) {
+    if (error) *error = "cannot read script " + scriptPath.string();
+    return false;
+  }
+  headless::script.scriptName = scriptPath.string();
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    headless::script.lines.push_back(line);
+  }
+  return true;
+}
+
+void StopHeadless() {
+  Input().backend = Backend::None;
+}
+
+}  // namespace zire

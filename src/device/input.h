@@ -1,0 +1,48 @@
+// Input state of the pointer and keyboard, filled by the active backend and read by the
+// mouse and keyboard operations. Also the choice of backend and the end of input.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+namespace zire {
+
+enum class Backend { None, Window, Headless };
+
+struct InputState {
+  Backend backend = Backend::None;
+  bool mousePresent = false;
+  int x = 0, y = 0;            // pointer position, 640 x 480 screen pixels
+  int buttons = 0;             // bit 0 left, bit 1 right, bit 2 middle
+  int leftPresses = 0;         // left presses since the last GetPress
+  int pressX = 0, pressY = 0;  // position of the last left press
+  // A scripted click: delivered, then seen by one GetPress, then released at the next poll.
+  enum class Click { None, Delivered, Seen } click = Click::None;
+  int hideCounter = -1;  // the cursor shows at 0
+  int xmin = 0, xmax = 639, ymin = 0, ymax = 479;
+  std::deque<uint8_t> keys;
+};
+
+InputState& Input();
+void ResetInput();
+
+// Thrown when input has ended (window closed, script exhausted); the shell catches it and
+// shuts down with status 0.
+struct InputClosed {};
+
+// Backend hooks: take pending events into Input(); present the screen when it changed.
+// `waiting` says the caller found nothing to do and will poll again, so the backend may
+// block briefly instead of spinning.
+void PumpInput(bool waiting);
+void PresentScreen();
+void BackendDelay(int ms);
+void BackendRetrace();
+void BackendCursorChanged();  // hide counter or position or limits changed
+
+// Input events as the backends deliver them.
+void PointerMoved(int x, int y);
+void ButtonDown(int button);  // 0 left, 1 right, 2 middle
+void ButtonUp(int button);
+void KeyTyped(uint8_t key);
+
+}  // namespace zire

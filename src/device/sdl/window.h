@@ -1,0 +1,12 @@
+// The window backend: SDL2 window showing the framebuffer scaled by an integer.
+#pragma once
+
+namespace zire::window {
+
+void Pump(bool waiting);  // events into Input(); present when the screen changed
+void Present();
+void Delay(int ms);       // keeps the window alive while the time passes
+void Retrace();           // waits for the next display refresh
+void CursorChanged();     // cursor visibility, warp and confinement follow Input()
+
+}  // namespace zire::window

@@ -1,0 +1,24 @@
+// The command line: options, and the one cell file it may name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zire {
+
+struct CommandLine {
+  bool headless = false;
+  std::string script;    // --script FILE: headless input
+  std::string render;    // --render OUT.png: load, draw, write the screen, end
+  int scale = 2;         // --scale N: window pixels per screen pixel
+  std::string workdir;   // --workdir DIR
+  std::string cellFile;  // the first argument that is not an option
+};
+
+// The options of `args` (without the program name); nullopt with `error` set on a bad one.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string* error);
+const char* UsageText();
+
+}  // namespace zire

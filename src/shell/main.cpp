@@ -1,0 +1,18 @@
+// Program entry: parse the command line and run.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto line = zire::ParseCommandLine(args, &error);
+  if (!line) {
+    std::fprintf(stderr, "zire: %s\n%s", error.c_str(), zire::UsageText());
+    return 2;
+  }
+  return zire::RunProgram(*line);
+}

@@ -1,0 +1,132 @@
+// Start-up and shutdown: working directory, backend, mouse before graphics, the main loop,
+// and the farewell with the fade to black.
+#include "shell/startup.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "device/backend.h"
+#include "device/failure.h"
+#include "device/files.h"
+#include "device/input.h"
+#include "device/mouse.h"
+#include "device/palette.h"
+#include "device/startup.h"
+#include "shell/main_loop.h"
+#include "ui/message.h"
+
+namespace zire {
+
+namespace {
+
+// The bundled data folder: beside the installed program, else the source tree's.
+fs::path BundledData() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
+      if (fs::exists(dir / "data" / "system", ec)) return dir / "data";
+    }
+  }
+  return ZIRE_DATA_DIR;
+}
+
+void PrepareWorkDir(const std::string& workdir) {
+  SetWorkDir(workdir.empty() ? fs::path(".") : fs::path(workdir));
+  std::error_code ec;
+  if (!fs::exists(ResolvePath("system\\zq.sgr"), ec)) SetupWorkDir(BundledData());
+}
+
+bool StartBackend(const CommandLine& line) {
+  std::string error;
+  bool started = line.headless ? StartHeadless(line.script, &error)
+                               : StartWindow(WindowOptions{line.scale}, &error);
+  if (!started) {
+    std::fprintf(stderr, "zire: %s\n", error.c_str());
+    if (!line.headless) {
+      std::fprintf(stderr,
+                   "zire: no window can be opened here; render headless instead:\n"
+                   "  zire --render OUT.png CELLFILE\n"
+                   "  zire --headless --script FILE [CELLFILE]\n");
+    }
+  }
+  return started;
+}
+
+void Shutdown(bool windowClosed) {
+  if (!windowClosed) {
+    try {
+      OpenMessage("Thank you for using ZIRE.  Goodbye!");
+      FadeOut();
+      CloseMessage();
+    } catch (const InputClosed&) {
+      // the window was closed during the fade: nothing more to show
+    }
+  }
+  CloseGraph();
+}
+
+}  // namespace
+
+std::string UpperCaseName(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::string CellFileNameFor(std::string_view argument) {
+  std::string name = UpperCaseName(argument);
+  if (name.find('.') == std::string::npos) name += ".CEL";
+  return name;
+}
+
+void FadeStep() {
+  for (int reg = 1; reg <= 255; ++reg) {
+    DacColor c = ReadDacRegister(reg);
+    auto down = [](uint8_t v) { return static_cast<uint8_t>(v > 0 ? v - 1 : 0); };
+    WriteDacRegister(reg, {down(c.r), down(c.g), down(c.b)});
+  }
+}
+
+void FadeOut() {
+  for (int pass = 0; pass < 64; ++pass) {
+    WaitRetrace();
+    FadeStep();
+  }
+  WaitRetrace();
+}
+
+int RunProgram(const CommandLine& line) {
+  PrepareWorkDir(line.workdir);
+  if (!StartBackend(line)) return 1;
+  InitMouse();  // the mouse before the graphics
+  StartGraphics();
+  bool windowClosed = false;
+  try {
+    try {
+      if (std::optional<int> status = MainLoop(line)) {
+        CloseGraph();
+        return *status;
+      }
+    } catch (const Failure& failure) {
+      try {
+        ShowMessage(failure.message);
+      } catch (const InputClosed&) {
+        // closed while the message waited: end all the same
+      }
+      CloseGraph();
+      return 0;
+    }
+  } catch (const InputClosed&) {
+    windowClosed = Input().backend == Backend::Window;
+  }
+  Shutdown(windowClosed);
+  return 0;
+}
+
+}  // namespace zire

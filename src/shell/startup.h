@@ -1,0 +1,23 @@
+// Start-up and shutdown of the program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/command_line.h"
+
+namespace zire {
+
+// A copy of `text` with a..z turned into A..Z and every other character unchanged.
+std::string UpperCaseName(std::string_view text);
+// The cell file name for a command-line argument: upper-cased, ".CEL" added when the name
+// has no "." anywhere.
+std::string CellFileNameFor(std::string_view argument);
+
+void FadeStep();  // one pass: every DAC register 1..255 one step darker
+void FadeOut();   // 64 passes, one per display refresh
+
+// Runs the whole program on a parsed command line; returns the exit status.
+int RunProgram(const CommandLine& line);
+
+}  // namespace zire

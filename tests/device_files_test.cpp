@@ -1,0 +1,81 @@
+// Files of the working directory: case-insensitive paths, listing, safe writing, set-up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "device/files.h"
+#include "support/test_support.h"
+
+namespace zire {
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir.path / "CELL");
+    fs::create_directories(dir.path / "system");
+    test::WriteText(dir.path / "CELL" / "quartz.cel", "q");
+    test::WriteText(dir.path / "CELL" / "NaCl.CEL", "n");
+    test::WriteText(dir.path / "CELL" / "notes.txt", "t");
+    fs::create_directories(dir.path / "CELL" / "sub.cel");  // a folder is not listed
+    SetWorkDir(dir.path);
+  }
+  void TearDown() override { SetWorkDir("."); }
+  test::TempDir dir;
+};
+
+TEST_F(FilesTest, ResolvesComponentsIgnoringCase) {
+  EXPECT_EQ(ResolvePath("CELL\\QUARTZ.CEL"), dir.path / "CELL" / "quartz.cel");
+  EXPECT_EQ(ResolvePath("cell/nacl.cel"), dir.path / "CELL" / "NaCl.CEL");
+  EXPECT_EQ(ResolvePath("SYSTEM\\zq.sgr"), dir.path / "system" / "zq.sgr");  // kept as written
+  EXPECT_EQ(ResolvePath("NEW\\A.CEL"), dir.path / "NEW" / "A.CEL");
+  EXPECT_EQ(ResolvePath("zq.tmp"), dir.path / "zq.tmp");
+  EXPECT_EQ(ResolvePath(dir.path.string() + "/cell/QUARTZ.cel"), dir.path / "CELL" / "quartz.cel");
+}
+
+TEST_F(FilesTest, ListsRegularFilesByPatternSorted) {
+  EXPECT_EQ(FindFiles("CELL\\*.CEL"), (std::vector<std::string>{"NaCl.CEL", "quartz.cel"}));
+  EXPECT_EQ(FindFiles("cell\\q?artz.*"), (std::vector<std::string>{"quartz.cel"}));
+  EXPECT_EQ(FindFiles("CELL\\*"),
+            (std::vector<std::string>{"NaCl.CEL", "notes.txt", "quartz.cel"}));
+  EXPECT_TRUE(FindFiles("XYZ\\*.xyz").empty());  // a missing folder lists nothing
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeOrNothing) {
+  fs::path file = dir.path / "system" / "zqstrc.cfg";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(file, "first\r\n", &error)) << error;
+  ASSERT_TRUE(WriteFileAtomic(file, "second\r\n", &error)) << error;
+  EXPECT_EQ(test::ReadText(file), "second\r\n");
+  if (geteuid() != 0) {  // root writes into read-only folders anyway
+    fs::permissions(dir.path / "system", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(WriteFileAtomic(file, "third", &error));
+    EXPECT_FALSE(error.empty());
+    fs::permissions(dir.path / "system", fs::perms::owner_all);
+    EXPECT_EQ(test::ReadText(file), "second\r\n");
+  }
+  EXPECT_FALSE(WriteFileAtomic(dir.path / "missing" / "x.cfg", "x", &error));
+  EXPECT_FALSE(fs::exists(dir.path / "missing"));
+  size_t files = 0;
+  for (auto& e : fs::directory_iterator(dir.path / "system")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);  // no temporary file left behind
+}
+
+TEST_F(FilesTest, SetupAddsMissingFilesAndOverwritesNothing) {
+  test::TempDir bundled;
+  fs::create_directories(bundled.path / "system");
+  fs::create_directories(bundled.path / "CELL");
+  test::WriteText(bundled.path / "system" / "zq.sgr", "table");
+  test::WriteText(bundled.path / "CELL" / "QUARTZ.CEL", "bundled quartz");
+  test::WriteText(bundled.path / "CELL" / "RUTILE.CEL", "rutile");
+  SetupWorkDir(bundled.path);
+  EXPECT_EQ(test::ReadText(dir.path / "system" / "zq.sgr"), "table");
+  EXPECT_EQ(test::ReadText(dir.path / "CELL" / "quartz.cel"), "q");  // kept
+  EXPECT_FALSE(fs::exists(dir.path / "CELL" / "QUARTZ.CEL") &&
+               !fs::equivalent(dir.path / "CELL" / "QUARTZ.CEL", dir.path / "CELL" / "quartz.cel"));
+  EXPECT_EQ(test::ReadText(dir.path / "CELL" / "RUTILE.CEL"), "rutile");
+  for (const char* folder : {"XYZ", "PS", "REPORT"})
+    EXPECT_TRUE(fs::is_directory(dir.path / folder));
+}
+
+}  // namespace
+}  // namespace zire
