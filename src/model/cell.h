@@ -1,0 +1,42 @@
+// The unit cell and the asymmetric unit of the structure, and the cell file they come from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zire {
+
+struct CellParams {
+  float a = 0, b = 0, c = 0;             // lattice constants, Angstrom
+  float alpha = 0, beta = 0, gamma = 0;  // cell angles, degrees
+  int16_t natom = 0;                     // atoms of the asymmetric unit (or of an XYZ file)
+  int16_t ncell = 0;                     // generated atoms inside the unit cell
+  int16_t crystal_system = 0;            // 1..6, see CrystalSystemOf
+  int16_t sgnr = 0;                      // space-group number 1..230
+  float volume = 0;                      // cubic Angstrom
+  float mass = 0;                        // relative mass of the cell contents
+  float density = 0;                     // g/cm^3
+};
+
+struct AsymAtom {
+  int16_t index = 0;  // position in the file, 1..natom
+  float x = 0, y = 0, z = 0;
+  std::string label;  // at most 4 characters, blanks kept
+  uint8_t element = 0;
+  float b_factor = 0;
+};
+
+// Newest first: the last atom of the file comes first.
+using AsymAtomList = std::vector<AsymAtom>;
+
+// Reads "CELL\" + CellFileName into a fresh CellParams, AsymAtomList and SgSetting; fails
+// with a message (and leaves the model as it was) when the file cannot be used.
+void LoadCellFile();
+
+float CellVolume(float a, float b, float c, float alpha, float beta, float gamma);
+int CrystalSystemOf(int sgnr);
+std::string CrystalSystemName(int sgnr, int code);
+
+}  // namespace zire

@@ -1,0 +1,37 @@
+// The structure model: the one instance of every record of the model room.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/cell.h"
+#include "model/generate.h"
+#include "model/spacegroup.h"
+
+namespace zire {
+
+struct ModelState {
+  CellParams cell;
+  AsymAtomList asymAtoms;    // newest first
+  uint8_t sgSetting = 1;     // SgSetting
+  std::string cellFileName;  // relative to CELL\, with its extension
+  std::string xyzFileName;   // relative to XYZ\; empty for a structure from a cell file
+  SgBlock sgBlock;
+  CentringVectors centring;
+  CellRange cellRange;
+  GenAtomList genAtoms;  // newest first
+  AtomTable atomTable;
+  // Messages of the last generation or import that did not stop it (a shortened list, a
+  // missing atomic weight, a report that could not be written).
+  std::vector<std::string> warnings;
+};
+
+ModelState& Model();
+void ResetModel();
+
+// Shows the recorded warnings in waiting message boxes when there is someone to see them
+// (an input backend is running); unit tests run without one and read `warnings`.
+void ShowModelWarnings();
+
+}  // namespace zire

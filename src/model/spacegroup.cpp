@@ -1,0 +1,211 @@
+// The space-group table and the symmetry operators (see spacegroup.h).
+#include "model/spacegroup.h"
+
+#include <cmath>
+
+#include "device/failure.h"
+#include "device/files.h"
+#include "model/generate.h"
+#include "model/model.h"
+#include "model/reader.h"
+#include "report/report.h"
+#include "ui/message.h"
+
+namespace zire {
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The key "#14" occurs in `line` not followed by another digit, so that "#1" does not
+// find the headers of 12, 100 or 199.
+bool ContainsKey(std::string_view line, std::string_view key) {
+  for (size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
+    size_t after = at + key.size();
+    if (after == line.size() || !IsDigit(line[after])) return true;
+  }
+  return false;
+}
+
+uint8_t Low8(long v) {
+  return static_cast<uint8_t>(v & 0xFF);
+}
+
+constexpr long kIntMin = -2147483647L - 1, kIntMax = 2147483647L;
+
+// Reads the parameter line of the block after a header; false when the table ends first.
+bool ReadParameterLine(TextReader& in, SgBlock& block) {
+  if (in.AtEnd()) return false;
+  block.setting = Low8(in.ReadInteger(kIntMin, kIntMax));
+  in.ReadInteger(kIntMin, kIntMax);  // not used by this system
+  block.centric = Low8(in.ReadInteger(kIntMin, kIntMax));
+  block.nops = Low8(in.ReadInteger(kIntMin, kIntMax));
+  block.symbol = in.ReadRestOfLine().substr(0, 255);
+  return true;
+}
+
+// Positions the reader after the parameter line of the block of `sgnr` and `setting`.
+SgBlock FindBlock(TextReader& in, int sgnr, uint8_t setting) {
+  const std::string key = "#" + std::to_string(sgnr);
+  SgBlock block;
+  std::string line;
+  while (in.ReadLine(line)) {
+    if (!ContainsKey(line, key)) continue;
+    if (!ReadParameterLine(in, block)) break;
+    if (block.setting == setting) return block;
+  }
+  fail("spacegroup " + std::to_string(sgnr) + " setting " + std::to_string(setting) +
+       " not in ZQ.SGR!");
+}
+
+void ReadFieldLine(TextReader& in, SgBlock& block) {
+  const std::string line = in.ReadRestOfLine();
+  for (size_t k = 1; k <= 14; ++k) {
+    size_t at = 2 * (k - 1);
+    block.fields[k] = at < line.size() ? Low8(FieldInteger(line.substr(at, 2))) : 0;
+  }
+}
+
+void WriteScratchFile(TextReader& in, const SgBlock& block, int sgnr) {
+  std::string ops, line;
+  for (int i = 0; i < block.nops; ++i) {
+    if (!in.ReadLine(line))
+      fail("ZQ.SGR: block of spacegroup " + std::to_string(sgnr) + " cut short!");
+    ops += line + "\r\n";
+  }
+  std::string error;
+  if (!WriteFileAtomic(ResolvePath("zq.tmp"), ops, &error)) fail("file zq.tmp cannot be written!");
+}
+
+bool Has(std::string_view text, std::string_view pattern) {
+  return text.find(pattern) != std::string_view::npos;
+}
+
+bool IsOneOf(char c, std::string_view set) {
+  return set.find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+void ReadSpaceGroupBlock() {
+  ModelState& m = Model();
+  TextReader in;
+  if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
+  in.name = "ZQ.SGR";
+  SgBlock block = FindBlock(in, m.cell.sgnr, m.sgSetting);
+  ReadFieldLine(in, block);
+  WriteScratchFile(in, block, m.cell.sgnr);
+  m.sgBlock = block;
+}
+
+void LoadSpaceGroup() {
+  ReadSpaceGroupBlock();
+  SetupCentring();
+  OpenMessage("Generating Atoms of Unit Cell !");
+  GenerateCell();
+  WriteReport();
+  ShowModelWarnings();
+}
+
+void SetupCentring() {
+  CentringVectors& cv = Model().centring;
+  cv = CentringVectors{};
+  auto set = [&cv](std::initializer_list<std::array<float, 3>> vectors) {
+    for (const auto& t : vectors) cv.t[static_cast<size_t>(cv.count++)] = t;
+  };
+  switch (Model().sgBlock.fields[kLatticeCodeField]) {
+    case 4:
+      set({{0.0f, 0.5f, 0.5f}});
+      break;
+    case 5:
+      set({{0.5f, 0.0f, 0.5f}});
+      break;
+    case 6:
+      set({{0.5f, 0.5f, 0.0f}});
+      break;
+    case 7:
+      set({{0.0f, 0.5f, 0.5f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.5f, 0.0f}});
+      break;
+    case 13:
+      set({{0.5f, 0.5f, 0.5f}});
+      break;
+    case 14:
+      set({{0.66666666f, 0.33333333f, 0.33333333f}, {0.33333333f, 0.66666666f, 0.66666666f}});
+      break;
+    case 15:
+      set({{0.33333333f, 0.66666666f, 0.33333333f}, {0.66666666f, 0.33333333f, 0.66666666f}});
+      break;
+    default:
+      break;
+  }
+}
+
+OperatorText SplitOperator(std::string_view line) {
+  OperatorText op;
+  size_t first = line.find(',');
+  if (first == std::string_view::npos) {
+    op.z = line;
+    return op;
+  }
+  size_t second = line.find(',', first + 1);
+  op.x = line.substr(0, first);
+  if (second == std::string_view::npos) {
+    op.z = line.substr(first + 1);
+  } else {
+    op.y = line.substr(first + 1, second - first - 1);
+    op.z = line.substr(second + 1);
+  }
+  return op;
+}
+
+double FractionValue(std::string_view text) {
+  size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return 0.0;
+  long numerator = 0, denominator = 0;
+  if (!ParseInteger(text.substr(0, slash), numerator)) return 0.0;
+  if (!ParseInteger(text.substr(slash + 1), denominator) || denominator == 0) return 0.0;
+  return static_cast<double>(numerator) / static_cast<double>(denominator);
+}
+
+double ComponentValue(std::string_view component, float x, float y, float z) {
+  const std::string s = " " + std::string(component) + " ";
+  double v = 0;
+  if (Has(s, " X") || Has(s, "+X")) v += x;
+  if (Has(s, " Y") || Has(s, "+Y")) v += y;
+  if (Has(s, " Z") || Has(s, "+Z")) v += z;
+  if (Has(s, "-X")) v -= x;
+  if (Has(s, "-Y")) v -= y;
+  if (Has(s, "-Z")) v -= z;
+  size_t slash = s.find('/');
+  if (slash != std::string::npos) {
+    // Four characters from two before the "/"; then trim what cannot belong to a fraction.
+    size_t start = slash >= 2 ? slash - 2 : 0;
+    std::string_view f = std::string_view(s).substr(start, 4);
+    while (!f.empty() && !IsOneOf(f.front(), "123456789+-")) f.remove_prefix(1);
+    while (!f.empty() && !IsOneOf(f.back(), "123456789")) f.remove_suffix(1);
+    v += FractionValue(f);
+  }
+  return v;
+}
+
+Fractional ApplyOperator(std::string_view cx, std::string_view cy, std::string_view cz, float x,
+                         float y, float z) {
+  return ReduceToCell(ComponentValue(cx, x, y, z), ComponentValue(cy, x, y, z),
+                      ComponentValue(cz, x, y, z));
+}
+
+float ReduceCoordinate(double v) {
+  if (!(v < 16777216.0)) return 0.0f;  // a float this large has no fraction (or is no number)
+  if (v < 0) v = (v - std::trunc(v)) + 1.0;
+  float s = static_cast<float>(v);
+  if (s >= 1.0f) s -= std::trunc(s);
+  return s == 0.0f ? 0.0f : s;  // never a negative zero
+}
+
+Fractional ReduceToCell(double x, double y, double z) {
+  return {ReduceCoordinate(x), ReduceCoordinate(y), ReduceCoordinate(z)};
+}
+
+}  // namespace zire

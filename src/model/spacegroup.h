@@ -1,0 +1,53 @@
+// The space-group table "system\zq.sgr", the selected block, lattice centring, and the
+// symmetry operators written as coordinate triplets (-X+1/2,Y,-Z).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zire {
+
+struct SgBlock {
+  uint8_t setting = 0;
+  uint8_t centric = 0;               // 1: every operator image also gives its inverse -x, -y, -z
+  uint8_t nops = 0;                  // operator lines of the block
+  std::string symbol;                // rest of the parameter line, leading blanks kept
+  std::array<uint8_t, 15> fields{};  // fields 1..14 of the field line; 7 is the lattice code
+};
+
+struct CentringVectors {
+  int count = 0;  // 0..3
+  std::array<std::array<float, 3>, 3> t{};
+};
+
+struct Fractional {
+  float x = 0, y = 0, z = 0;
+};
+
+// The three component texts of one operator line.
+struct OperatorText {
+  std::string x, y, z;
+};
+
+inline constexpr int kLatticeCodeField = 7;
+
+// Finds the block of CellParams.sgnr and SgSetting, copies its operators to "zq.tmp", sets
+// up the centring, generates the cell and writes the report.
+void LoadSpaceGroup();
+// The first steps of LoadSpaceGroup: fills SgBlock and writes "zq.tmp".
+void ReadSpaceGroupBlock();
+void SetupCentring();
+
+OperatorText SplitOperator(std::string_view line);
+Fractional ApplyOperator(std::string_view cx, std::string_view cy, std::string_view cz, float x,
+                         float y, float z);
+// The term of one component text, before reduction.
+double ComponentValue(std::string_view component, float x, float y, float z);
+double FractionValue(std::string_view text);
+// v - floor(v), with the value stored as a 32-bit float between the two steps.
+float ReduceCoordinate(double v);
+Fractional ReduceToCell(double x, double y, double z);
+
+}  // namespace zire

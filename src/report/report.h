@@ -1,0 +1,24 @@
+// The report on the cell contents, written to REPORT\ after every generation from a cell file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zire {
+
+// "REPORT\" + the cell file name up to and including its first "." + "out".
+std::string ReportFileName(std::string_view cellFileName);
+// The whole report as written, lines ended with CR LF.
+std::string ReportText();
+// Writes the report of the current model; REPORT\ is created when missing. A report that
+// cannot be written is left as it was and adds a warning to the model.
+void WriteReport();
+
+// Number formats of the report: F(w,d) fixed point with d decimals right-aligned in w
+// characters (wider when needed), I(w) an integer right-aligned in w characters.
+std::string FormatF(float value, int width, int decimals);
+std::string FormatI(long value, int width = 0);
+// "(09:05/7.3.2004)" from the clock.
+std::string ReportTimeStamp();
+
+}  // namespace zire
