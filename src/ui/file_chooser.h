@@ -1,0 +1,35 @@
+// The file chooser: every file matching a pattern in a full-width list of up to four
+// columns; the name under the mouse is highlighted and the first click takes it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zire {
+
+inline constexpr int kMaxListedFiles = 151;
+
+// Regular files matching the DOS pattern ("CELL\*.CEL"), without hidden files, as plain
+// names sorted by character code; at most kMaxListedFiles (the first ones in that order).
+std::vector<std::string> ListFiles(std::string_view pattern);
+
+// Rows of the list: count / 4 to the nearest (halves to even) + 1.
+int ListRows(int count);
+
+// Number of the name at screen position (x, y) of a list with `rows` rows, from 1; values
+// outside 1..count mean no name.
+int NameAt(int x, int y, int rows);
+
+// Lets the user click a name of the files matching `pattern` and stores it in `name`
+// (without the folder). Returns false, leaving `name` as it was, when the click is not on a
+// name or the name is longer than `maxLength`.
+bool ChooseFile(std::string_view pattern, std::string& name, size_t maxLength = 255);
+
+// Lists "CELL\*.CEL" and makes the clicked name the current cell file (a click beside the
+// names keeps the current one), marks the atom table as not built, then loads the cell file
+// and generates the structure. The view settings stay as they were.
+void OpenCellFile();
+
+}  // namespace zire

@@ -1,0 +1,48 @@
+// Text formatting (see text_format.h).
+#include "ui/text_format.h"
+
+#include <algorithm>  // std::clamp
+#include <cstdio>     // std::snprintf
+#include <vector>
+
+#include "device/clock.h"  // Now
+
+namespace zire {
+
+std::string IntText(long n) {
+  return IntTextPlain(n) + " ";
+}
+
+std::string IntTextPlain(long n) {
+  return std::to_string(n);
+}
+
+std::string TrimText(std::string_view s) {
+  size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  size_t last = s.find_last_not_of(' ');
+  return std::string(s.substr(first, last - first + 1));
+}
+
+std::string RealText(double x, int width, int decimals) {
+  width = std::clamp(width, 0, 255);
+  decimals = std::clamp(decimals, 0, 30);
+  int size = std::snprintf(nullptr, 0, "%*.*f", width, decimals, x);
+  if (size < 0) return " ";
+  std::vector<char> buffer(static_cast<size_t>(size) + 1);
+  std::snprintf(buffer.data(), buffer.size(), "%*.*f", width, decimals, x);
+  return TrimText(std::string_view(buffer.data(), static_cast<size_t>(size))) + " ";
+}
+
+std::string TwoDigits(int n) {
+  std::string digits = std::to_string(n);
+  return n >= 0 && n <= 9 ? "0" + digits : digits;
+}
+
+std::string TimeStamp() {
+  DateTime t = Now();
+  return "(" + TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + "/" + IntTextPlain(t.day) + "." +
+         IntTextPlain(t.month) + "." + IntTextPlain(t.year) + ")";
+}
+
+}  // namespace zire
