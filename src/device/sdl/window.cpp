@@ -1,0 +1,501 @@
+// The window backend (see window.h and backend.h): an SDL2 window showing the framebuffer
+// through the current palette, scaled by a whole number and centred; pointer, buttons and
+// keys go into the device input state.
+#include "device/sdl/window.h"
+
+#include <SDL.h>  // window, renderer, events, cursor
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "device/backend.h"   // StartWindow, StopWindow
+#include "device/graphics.h"  // the framebuffer and its dirty flag
+#include "device/input.h"     // Input(), the event entry points, InputClosed
+#include "device/palette.h"   // RgbOf: what an index shows through the DAC now
+
+namespace zire {
+
+namespace {
+
+constexpr int kRetraceMs = 14;      // one refresh of the 70 Hz VGA mode
+constexpr int kIdleWaitMs = 20;     // a poll that found nothing sleeps this long
+constexpr int kBusyPresentMs = 16;  // while the program draws without waiting
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::array<uint32_t, 16> shownColors{};  // ARGB of the 16 indices at the last present
+  bool exposed = true;                     // the window needs its picture again
+  uint64_t lastPresentMs = 0;
+  uint64_t lastRetraceMs = 0;
+  int cursorApplied = -1;  // SDL_ENABLE / SDL_DISABLE last set, -1 before the first
+  std::optional<SDL_Rect> confineApplied;
+  bool confined = false;
+  bool pointerKnown = false;             // the pointer has been seen over the window
+  int pointerX = 0, pointerY = 0;        // where it is, in screen pixels, unclamped
+  int pressedThisPump = 0;               // buttons gone down since the caller last looked
+  std::optional<SDL_Event> heldRelease;  // a release kept until the press was seen
+};
+
+WindowState windowState;
+
+// Where the 640 x 480 picture sits in the renderer's output: the largest whole scale
+// that fits (at least 1), centred.
+struct Placement {
+  int scale = 1, left = 0, top = 0;
+};
+
+Placement CurrentPlacement() {
+  int w = kScreenWidth, h = kScreenHeight;
+  SDL_GetRendererOutputSize(windowState.renderer, &w, &h);
+  Placement p;
+  p.scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+  p.left = (w - kScreenWidth * p.scale) / 2;
+  p.top = (h - kScreenHeight * p.scale) / 2;
+  return p;
+}
+
+// Output pixels per window coordinate (differs from 1 only on high-density displays).
+void OutputRatio(double& rx, double& ry) {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(windowState.window, &ww, &wh);
+  SDL_GetRendererOutputSize(windowState.renderer, &ow, &oh);
+  rx = ww > 0 ? static_cast<double>(ow) / ww : 1.0;
+  ry = wh > 0 ? static_cast<double>(oh) / wh : 1.0;
+}
+
+int FloorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// A window coordinate to a screen pixel (may lie outside 0..639 / 0..479).
+void WindowToScreen(int wx, int wy, int& sx, int& sy) {
+  double rx = 1, ry = 1;
+  OutputRatio(rx, ry);
+  Placement p = CurrentPlacement();
+  sx = FloorDiv(static_cast<int>(wx * rx) - p.left, p.scale);
+  sy = FloorDiv(static_cast<int>(wy * ry) - p.top, p.scale);
+}
+
+// The centre of a screen pixel in window coordinates.
+void ScreenToWindow(int sx, int sy, int& wx, int& wy) {
+  double rx = 1, ry = 1;
+  OutputRatio(rx, ry);
+  Placement p = CurrentPlacement();
+  wx = static_cast<int>((p.left + sx * p.scale + p.scale / 2) / rx);
+  wy = static_cast<int>((p.top + sy * p.scale + p.scale / 2) / ry);
+}
+
+uint64_t NowMs() {
+  return SDL_GetTicks64();
+}
+
+std::array<uint32_t, 16> CurrentColors() {
+  std::array<uint32_t, 16> colors{};
+  for (int i = 0; i < 16; ++i) {
+    auto [r, g, b] = RgbOf(i);
+    colors[i] = 0xFF000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+  }
+  return colors;
+}
+
+bool ScreenChanged() {
+  return Graphics().dirty || windowState.exposed || CurrentColors() != windowState.shownColors;
+}
+
+void ApplyCursorVisibility() {
+  int wanted = Input().hideCounter == 0 ? SDL_ENABLE : SDL_DISABLE;
+  if (wanted == windowState.cursorApplied) return;
+  SDL_ShowCursor(wanted);
+  windowState.cursorApplied = wanted;
+}
+
+bool WholeScreenLimits() {
+  const InputState& in = Input();
+  return in.xmin == 0 && in.ymin == 0 && in.xmax == kScreenWidth - 1 &&
+         in.ymax == kScreenHeight - 1;
+}
+
+// The system pointer follows the stored position when the program moved it (MoveMouse)
+// or narrower limits pushed it; only while the pointer is over the window, never grabbing
+// it from elsewhere on the desktop, nor from the border around the picture.
+void WarpToStoredPosition() {
+  const InputState& in = Input();
+  if (!windowState.pointerKnown || SDL_GetMouseFocus() != windowState.window) return;
+  int x = windowState.pointerX, y = windowState.pointerY;
+  if (WholeScreenLimits()) {
+    x = std::clamp(x, 0, kScreenWidth - 1);
+    y = std::clamp(y, 0, kScreenHeight - 1);
+  }
+  if (in.x == x && in.y == y) return;
+  int wx = 0, wy = 0;
+  ScreenToWindow(in.x, in.y, wx, wy);
+  SDL_WarpMouseInWindow(windowState.window, wx, wy);
+  windowState.pointerX = in.x;
+  windowState.pointerY = in.y;
+}
+
+// The range limits as the region the system pointer may not leave (while the window has
+// the focus); none when the limits are the whole screen.
+std::optional<SDL_Rect> WantedConfinement() {
+  if (WholeScreenLimits()) return std::nullopt;
+  const InputState& in = Input();
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ScreenToWindow(in.xmin, in.ymin, x1, y1);
+  ScreenToWindow(in.xmax, in.ymax, x2, y2);
+  return SDL_Rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+}
+
+bool SameRegion(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+
+// Confines the pointer to the limits; with `warp`, first brings it to the stored position,
+// with the old region lifted meanwhile (a region stops warps out of it, too).
+void FollowLimits(bool warp) {
+  std::optional<SDL_Rect> wanted = WantedConfinement();
+  bool changed = !windowState.confined || !SameRegion(wanted, windowState.confineApplied);
+  if (changed && windowState.confineApplied) SDL_SetWindowMouseRect(windowState.window, nullptr);
+  if (warp) WarpToStoredPosition();
+  if (!changed) return;
+  if (wanted) SDL_SetWindowMouseRect(windowState.window, &*wanted);
+  windowState.confineApplied = wanted;
+  windowState.confined = true;
+}
+
+void PointerAt(int wx, int wy) {
+  int sx = 0, sy = 0;
+  WindowToScreen(wx, wy, sx, sy);
+  windowState.pointerKnown = true;
+  windowState.pointerX = sx;
+  windowState.pointerY = sy;
+  PointerMoved(sx, sy);
+}
+
+int ButtonNumber(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+// Code page 437 positions 128..255 as Unicode code points.
+constexpr std::array<char32_t, 128> kCp437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+static_assert(kCp437High.size() == 128);
+
+// The code-page-437 byte of a typed character; nullopt when the code page has no glyph.
+std::optional<uint8_t> Cp437Of(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
+  switch (c) {  // the few glyphs of the low positions that a keyboard can type
+    case 0x00B6:
+      return uint8_t{20};  // pilcrow
+    case 0x00A7:
+      return uint8_t{21};  // section sign
+    case 0x03B2:
+      return uint8_t{0xE1};  // Greek beta shares the sharp s glyph
+    case 0x03BC:
+      return uint8_t{0xE6};  // Greek mu shares the micro sign glyph
+    default:
+      break;
+  }
+  for (size_t i = 0; i < kCp437High.size(); ++i) {
+    if (kCp437High[i] == c) return static_cast<uint8_t>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+// Next code point of UTF-8 `text` from `pos`; malformed bytes give U+FFFD.
+char32_t NextCodePoint(std::string_view text, size_t& pos) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(pos++);
+  int extra = lead < 0x80         ? 0
+              : (lead >> 5) == 6  ? 1
+              : (lead >> 4) == 14 ? 2
+              : (lead >> 3) == 30 ? 3
+                                  : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (pos >= text.size() || (byte(pos) & 0xC0) != 0x80) return 0xFFFD;
+    c = c << 6 | (byte(pos++) & 0x3F);
+  }
+  return c;
+}
+
+void TextTyped(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (auto key = Cp437Of(NextCodePoint(text, pos))) KeyTyped(*key);
+  }
+}
+
+void KeyDown(const SDL_KeyboardEvent& key) {
+  switch (key.keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      KeyTyped(13);
+      break;
+    case SDLK_BACKSPACE:
+      KeyTyped(8);
+      break;
+    case SDLK_ESCAPE:
+      KeyTyped(27);
+      break;
+    case SDLK_TAB:
+      KeyTyped(9);
+      break;
+    default:
+      break;  // printable keys arrive as text input; keys without a character are not read
+  }
+}
+
+void WindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      throw InputClosed{};
+    case SDL_WINDOWEVENT_EXPOSED:
+      windowState.exposed = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      windowState.exposed = true;
+      windowState.confined = false;  // the limits move with the picture
+      FollowLimits(false);
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      windowState.pointerKnown = false;
+      break;
+    default:
+      break;
+  }
+}
+
+// One event into the input state. With `holdReleases`, the release of a button that went
+// down since the caller last looked is kept back for the next pump, so that a quick click
+// (press and release arriving together) is seen as a button down by the polling waits.
+void Handle(const SDL_Event& event, bool holdReleases) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw InputClosed{};
+    case SDL_WINDOWEVENT:
+      WindowEvent(event.window);
+      break;
+    case SDL_MOUSEMOTION:
+      PointerAt(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN: {
+      int button = ButtonNumber(event.button.button);
+      PointerAt(event.button.x, event.button.y);
+      if (button < 0) break;
+      windowState.pressedThisPump |= 1 << button;
+      ButtonDown(button);
+      break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      int button = ButtonNumber(event.button.button);
+      if (button < 0) break;
+      if (holdReleases && (windowState.pressedThisPump & (1 << button))) {
+        windowState.heldRelease = event;
+        break;
+      }
+      PointerAt(event.button.x, event.button.y);
+      ButtonUp(button);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      TextTyped(event.text.text);
+      break;
+    case SDL_KEYDOWN:
+      KeyDown(event.key);
+      break;
+    default:
+      break;
+  }
+}
+
+// The release kept back by the last pump goes in first.
+void TakeHeldRelease() {
+  windowState.pressedThisPump = 0;
+  if (std::optional<SDL_Event> held = std::exchange(windowState.heldRelease, std::nullopt)) {
+    Handle(*held, false);
+  }
+}
+
+// Takes every pending event (up to a held release); true when there was any.
+bool DrainEvents() {
+  bool any = false;
+  SDL_Event event;
+  while (!windowState.heldRelease && SDL_PollEvent(&event)) {
+    any = true;
+    Handle(event, true);
+  }
+  return any;
+}
+
+// Lets time pass until `deadline` while taking events as they come.
+void WaitUntil(uint64_t deadline) {
+  TakeHeldRelease();
+  ApplyCursorVisibility();
+  for (uint64_t now = NowMs(); now < deadline; now = NowMs()) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now))) Handle(event, false);
+    if (windowState.exposed) window::Present();
+  }
+}
+
+}  // namespace
+
+namespace window {
+
+void Present() {
+  WindowState& w = windowState;
+  if (!w.renderer) return;
+  std::array<uint32_t, 16> colors = CurrentColors();
+  void* target = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(w.texture, nullptr, &target, &pitch) == 0) {
+    const auto& pixels = Graphics().pixels;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
+      const uint8_t* source = pixels.data() + static_cast<size_t>(y) * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = colors[source[x] & 15];
+    }
+    SDL_UnlockTexture(w.texture);
+  }
+  Placement p = CurrentPlacement();
+  SDL_Rect destination{p.left, p.top, kScreenWidth * p.scale, kScreenHeight * p.scale};
+  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(w.renderer);
+  SDL_RenderCopy(w.renderer, w.texture, nullptr, &destination);
+  ApplyCursorVisibility();
+  SDL_RenderPresent(w.renderer);
+  Graphics().dirty = false;
+  w.shownColors = colors;
+  w.exposed = false;
+  w.lastPresentMs = NowMs();
+}
+
+void Pump(bool waiting) {
+  if (!windowState.window) {
+    if (waiting) throw InputClosed{};
+    return;
+  }
+  TakeHeldRelease();
+  if (!waiting) {  // a busy caller sees the screen at a bounded rate
+    DrainEvents();
+    if (ScreenChanged() && NowMs() - windowState.lastPresentMs >= kBusyPresentMs) Present();
+    ApplyCursorVisibility();
+    return;
+  }
+  // The caller found nothing to do: show the screen as it is, then sleep until an event
+  // comes (at once when one is pending) or a short while has passed.
+  if (ScreenChanged()) Present();
+  ApplyCursorVisibility();
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) {
+    Handle(event, true);
+    DrainEvents();
+    if (windowState.exposed) Present();
+  }
+}
+
+void Delay(int ms) {
+  if (!windowState.window) return;
+  if (ScreenChanged()) Present();
+  WaitUntil(NowMs() + static_cast<uint64_t>(std::max(ms, 0)));
+}
+
+void Retrace() {
+  if (!windowState.window) return;
+  if (ScreenChanged()) Present();  // with vsync this already waits for the refresh
+  WaitUntil(windowState.lastRetraceMs + kRetraceMs);
+  windowState.lastRetraceMs = NowMs();
+}
+
+void CursorChanged() {
+  if (!windowState.window) return;
+  // Visibility follows at the next present or poll: drawing hides and shows the cursor
+  // around every primitive, and only the state the user can see matters.
+  FollowLimits(true);
+}
+
+}  // namespace window
+
+bool StartWindow(const WindowOptions& options, std::string* error) {
+  StopWindow();
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  int scale = std::max(1, options.scale);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h)) {
+      --scale;  // the window fits on the desktop
+    }
+  }
+  WindowState& w = windowState;
+  w = WindowState{};
+  w.window = SDL_CreateWindow("Zire", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (w.window) {
+    SDL_SetWindowMinimumSize(w.window, kScreenWidth, kScreenHeight);
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+  }
+  if (w.renderer) {
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  kScreenWidth, kScreenHeight);
+  }
+  if (!w.texture) {
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    StopWindow();
+    return false;
+  }
+  SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
+  SDL_StartTextInput();
+  Input().backend = Backend::Window;
+  Graphics().dirty = true;
+  return true;
+}
+
+void StopWindow() {
+  WindowState& w = windowState;
+  if (w.texture) SDL_DestroyTexture(w.texture);
+  if (w.renderer) SDL_DestroyRenderer(w.renderer);
+  if (w.window) SDL_DestroyWindow(w.window);
+  bool started = w.window != nullptr || SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  w = WindowState{};
+  if (started) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+  if (Input().backend == Backend::Window) Input().backend = Backend::None;
+}
+
+}  // namespace zire
