@@ -110,6 +110,15 @@ TEST_F(MouseTest, KeyStaysWaitingUntilRead) {
   EXPECT_EQ(ReadKey(), 'b');
 }
 
+TEST_F(MouseTest, WaitForClickSeesClicksWhileAKeyWaits) {
+  Script("key x\nclick 5 6\n");
+  MouseResult click = WaitForClick();
+  EXPECT_EQ(click.buttons, 1);
+  EXPECT_EQ(click.x, 5);
+  ASSERT_TRUE(KeyPressed());  // the key is still there for its reader
+  EXPECT_EQ(ReadKey(), 'x');
+}
+
 TEST_F(MouseTest, LimitsConfineThePointer) {
   Script("move 600 5\n");
   FreeMouse();

@@ -64,7 +64,9 @@ void MoveMouse(int x, int y) {
 PressInfo GetPress() {
   InputState& in = Input();
   ReleaseSeenClick();
-  if (in.click == InputState::Click::None && in.keys.empty()) PumpInput(true);
+  // A key left waiting does not stop the pointer from being polled: a wait for a click must
+  // still see clicks (and a closed window) while a key sits in the queue.
+  if (in.click == InputState::Click::None) PumpInput(true);
   if (!MousePresent()) return {};
   PressInfo info{in.buttons, in.leftPresses, in.pressX, in.pressY};
   in.leftPresses = 0;

@@ -8,18 +8,15 @@
 #include "device/graphics.h"
 #include "device/mouse.h"
 #include "device/screenshot.h"
+#include "model/cell.h"
+#include "model/model.h"
+#include "model/spacegroup.h"
 #include "shell/startup.h"
+#include "ui/panels.h"
 
 namespace zire {
 
 namespace {
-
-void ShadowText(int x, int y, int color, const std::string& text) {
-  SetColor(0);
-  OutTextXY(x + 1, y + 1, text);
-  SetColor(color);
-  OutTextXY(x, y, text);
-}
 
 void DrawStartScreen() {
   HideMouse();
@@ -35,14 +32,22 @@ void DrawStartScreen() {
   ShowMouse();
 }
 
+// The cell file named on the command line: its name in the status strip, then the load
+// and the generation of the cell.
+void OpenCommandLineFile(const std::string& argument) {
+  ModelState& model = Model();
+  model.cellFileName = CellFileNameFor(argument);
+  model.atomTable.built = false;
+  ShadowText(70, 32, 7, "file: " + model.cellFileName);
+  LoadCellFile();
+  LoadSpaceGroup();
+}
+
 }  // namespace
 
 std::optional<int> MainLoop(const CommandLine& line) {
   DrawStartScreen();
-  if (!line.cellFile.empty()) {
-    std::string name = CellFileNameFor(line.cellFile);
-    ShadowText(70, 32, 7, "file: " + name);
-  }
+  if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile);
   if (!line.render.empty()) {
     std::string error;
     if (!WriteScreenPng(line.render, &error)) {

@@ -101,9 +101,26 @@ void FadeOut() {
   WaitRetrace();
 }
 
-int RunProgram(const CommandLine& line) {
+// A rendering run has no input at all: it loads, draws, writes the picture and ends, and a
+// failure is reported on standard error with a non-zero status.
+static int RenderProgram(const CommandLine& line) {
   PrepareWorkDir(line.workdir);
+  InitMouse();
+  StartGraphics();
+  try {
+    return MainLoop(line).value_or(0);
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "zire: %s\n", failure.message.c_str());
+  } catch (const InputClosed&) {
+    std::fprintf(stderr, "zire: the structure needs input to be shown\n");
+  }
+  return 1;
+}
+
+int RunProgram(const CommandLine& line) {
+  if (!line.render.empty()) return RenderProgram(line);
   if (!StartBackend(line)) return 1;
+  PrepareWorkDir(line.workdir);
   InitMouse();  // the mouse before the graphics
   StartGraphics();
   bool windowClosed = false;

@@ -50,6 +50,41 @@ TEST(HeadlessTest, ShotShowsTheScreenAndClicksReachTheProgram) {
   EXPECT_TRUE(fs::is_directory(work / "REPORT"));
 }
 
+TEST(HeadlessTest, CommandLineFileIsLoadedAndReported) {
+  test::TempDir dir;
+  auto run = RunZire({"--headless", "--workdir", dir.path.string(), "quartz"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  auto reports = std::vector<fs::path>(fs::directory_iterator(dir.path / "REPORT"), {});
+  ASSERT_EQ(reports.size(), 1u);
+  std::string report = test::ReadText(reports[0]);
+  EXPECT_NE(report.find("TRIGONAL"), std::string::npos) << report;
+  EXPECT_NE(report.find("2.6"), std::string::npos) << report;  // density 2.65 g/cm3
+  EXPECT_FALSE(fs::exists(dir.path / "zq.tmp"));
+}
+
+TEST(HeadlessTest, LoadFailureShowsItsMessageAndEnds) {
+  test::TempDir dir;
+  fs::path shot = dir.path / "message.png";
+  test::WriteText(dir.path / "script", "wait 1500\nshot " + shot.string() + "\n");
+  auto run = RunZire(
+      {"--script", (dir.path / "script").string(), "--workdir", dir.path.string(), "nosuchfile"});
+  EXPECT_EQ(run.status, 0);
+  test::Image image;
+  ASSERT_TRUE(test::ReadPng(shot, image));
+  EXPECT_EQ(image.At(125, 305), test::StandardRgb(8));  // the grey message box is up
+  int textPixels = 0;                                   // its light cyan text
+  for (int y = 300; y < 340; ++y)
+    for (int x = 120; x < 520; ++x) textPixels += image.At(x, y) == test::StandardRgb(11);
+  EXPECT_GT(textPixels, 50);
+
+  run = RunZire(
+      {"--workdir", dir.path.string(), "--render", (dir.path / "o.png").string(), "nosuchfile"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("file does not exist!"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path / "o.png"));
+}
+
 TEST(HeadlessTest, RenderWritesTheScreen) {
   test::TempDir dir;
   fs::path out = dir.path / "out.png";
@@ -69,9 +104,11 @@ TEST(HeadlessTest, BadOptionsPrintUsageAndFail) {
     EXPECT_EQ(run.out, "");
   }
   test::TempDir dir;
-  auto run = RunZire({"--headless", "--script", (dir.path / "none").string()});
+  auto run = RunZire(
+      {"--headless", "--script", (dir.path / "none").string(), "--workdir", dir.path.string()});
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("cannot read script"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path / "CELL"));  // nothing set up for a run that cannot start
 }
 
 }  // namespace

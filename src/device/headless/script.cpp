@@ -21,6 +21,7 @@ struct ScriptState {
   size_t next = 0;
   int64_t virtualMs = 0;
   std::string scriptName;
+  int graceAfterEnd = 2;  // polls allowed after the end while a key waits
 };
 
 ScriptState script;
@@ -146,6 +147,9 @@ void Pump(bool waiting) {
     }
     if (consumes) return;
   }
+  // A key still waiting gets a poll or two to be read before input ends; a program that
+  // ignores it (a wait for a click) ends as with no input at all.
+  if (!Input().keys.empty() && script.graceAfterEnd-- > 0) return;
   throw InputClosed{};
 }
 
