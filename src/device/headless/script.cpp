@@ -21,7 +21,8 @@ struct ScriptState {
   size_t next = 0;
   int64_t virtualMs = 0;
   std::string scriptName;
-  int graceAfterEnd = 2;  // polls allowed after the end while a key waits
+  size_t keysAtLastPoll = 0;  // keys waiting at the last poll
+  int stalledPolls = 0;       // polls since the program last read a key
 };
 
 ScriptState script;
@@ -138,6 +139,16 @@ bool ApplyLine(std::string_view line, std::string* error) {
 
 void Pump(bool waiting) {
   if (!waiting) return;
+  // Keys already typed are the program's to read first; a program that keeps polling
+  // without reading them (a wait for a click) gets the next line after a few polls.
+  const size_t keys = Input().keys.size();
+  if (keys > 0) {
+    if (keys < script.keysAtLastPoll) script.stalledPolls = 0;
+    script.keysAtLastPoll = keys;
+    if (++script.stalledPolls <= 2) return;
+  }
+  script.stalledPolls = 0;
+  script.keysAtLastPoll = 0;
   while (script.next < script.lines.size()) {
     bool consumes = false;
     std::string error;
@@ -147,9 +158,6 @@ void Pump(bool waiting) {
     }
     if (consumes) return;
   }
-  // A key still waiting gets a poll or two to be read before input ends; a program that
-  // ignores it (a wait for a click) ends as with no input at all.
-  if (!Input().keys.empty() && script.graceAfterEnd-- > 0) return;
   throw InputClosed{};
 }
 
