@@ -13,12 +13,7 @@ namespace {
 class MouseTest : public ::testing::Test {
  protected:
   // Starts the scripted backend with these input lines and a fresh mouse.
-  void Script(const std::string& lines) {
-    test::WriteText(dir.path / "script", lines);
-    ASSERT_TRUE(StartHeadless(dir.path / "script", nullptr));
-    ResetInput();
-    InitMouse();
-  }
+  void Script(const std::string& lines) { ASSERT_TRUE(test::StartScript(dir.path, lines)); }
   void TearDown() override { StopHeadless(); }
   test::TempDir dir;
 };

@@ -68,14 +68,8 @@ class ChooserTest : public ::testing::Test {
     return names;
   }
   void Script(const std::string& lines) {
-    test::WriteText(dir.path / "script", lines);
-    ASSERT_TRUE(StartHeadless(dir.path / "script", nullptr));
-    ResetInput();
-    InitMouse();
-    ShowMouse();
-    ResetGraphics();
-    ResetPalette();
-    ResetSavedScreens();
+    ASSERT_TRUE(test::StartScript(dir.path, lines));
+    test::FreshScreen();
     for (int y = 0; y < 480; ++y) {
       for (int x = 0; x < 640; ++x) PutPixel(x, y, (x * 5 + y * 3) % 16);
     }

@@ -40,14 +40,8 @@ void PaintPattern(int seed) {
 class MessageTest : public ::testing::Test {
  protected:
   void Script(const std::string& lines) {
-    test::WriteText(dir.path / "script", lines);
-    ASSERT_TRUE(StartHeadless(dir.path / "script", nullptr));
-    ResetInput();
-    InitMouse();
-    ShowMouse();
-    ResetGraphics();
-    ResetPalette();
-    ResetSavedScreens();
+    ASSERT_TRUE(test::StartScript(dir.path, lines));
+    test::FreshScreen();
     PaintPattern(0);
     before = Screen();
   }

@@ -10,6 +10,13 @@
 #include <random>
 #include <sstream>
 
+#include "device/backend.h"
+#include "device/graphics.h"
+#include "device/input.h"
+#include "device/mouse.h"
+#include "device/palette.h"
+#include "ui/screen_save.h"
+
 namespace zire::test {
 
 TempDir::TempDir() {
@@ -90,6 +97,21 @@ RunResult RunZire(const std::vector<std::string>& args) {
   result.out = ReadText(capture.path / "out");
   result.err = ReadText(capture.path / "err");
   return result;
+}
+
+bool StartScript(const std::filesystem::path& dir, const std::string& lines) {
+  WriteText(dir / "script", lines);
+  if (!StartHeadless(dir / "script", nullptr)) return false;
+  ResetInput();
+  InitMouse();
+  return true;
+}
+
+void FreshScreen() {
+  ShowMouse();
+  ResetGraphics();
+  ResetPalette();
+  ResetSavedScreens();
 }
 
 void WriteText(const std::filesystem::path& file, const std::string& text) {

@@ -37,6 +37,11 @@ struct RunResult {
 // Runs the built program with `args`; standard output and error are captured.
 RunResult RunZire(const std::vector<std::string>& args);
 
+// Starts the scripted backend on these input lines (kept in dir/script) with a fresh mouse.
+bool StartScript(const std::filesystem::path& dir, const std::string& lines);
+// Fresh drawing state, palette and saved screens, the cursor shown: where dialogs start.
+void FreshScreen();
+
 void WriteText(const std::filesystem::path& file, const std::string& text);
 std::string ReadText(const std::filesystem::path& file);
 
