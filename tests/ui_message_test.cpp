@@ -100,6 +100,14 @@ TEST_F(MessageTest, ButtonHeldWhenTheBoxOpensClosesItAfterThePause) {
   EXPECT_EQ(Screen(), before);
 }
 
+TEST_F(MessageTest, WithoutAPointerTheBoxShowsForItsPauseOnly) {
+  Script("");
+  StopHeadless();  // a rendering run: no input at all
+  InitMouse();
+  ShowMessage("nobody can answer");
+  EXPECT_EQ(Screen(), before);  // shown, then put back; no wait, no end of input
+}
+
 TEST_F(MessageTest, OpenBoxInTheStructureWindowLiesTwentyFiveRowsLower) {
   Script("");
   UseStructureWindow();

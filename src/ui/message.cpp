@@ -39,7 +39,8 @@ void RestoreBox(int slot) {
 void ShowMessage(std::string_view text) {
   DrawMessageBox(text, kWaitingSlot);
   Pause();
-  while (GetPress().state == 0 && !KeyPressed()) {
+  // Without a pointer (a rendering run) nobody can answer: the box shows for its pause only.
+  while (MousePresent() && GetPress().state == 0 && !KeyPressed()) {
   }
   RestoreBox(kWaitingSlot);
   Pause();
