@@ -1,0 +1,36 @@
+// Radius sets and the radius factor: the menu that loads one of the five sets of the radii
+// file "SYSTEM\ionradii.dat" into the element radii, and the prompt for RadiusFactor.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zire {
+
+inline constexpr std::string_view kRadiiPath = "SYSTEM\\ionradii.dat";
+inline constexpr int kRadiiSetCount = 5;
+
+// The set names as the menu shows them, top to bottom (column 1..5 of the file).
+std::string_view RadiiSetName(int set);
+
+// Sets every element radius to column `set` (1..5) of the radii file: on line Z, after a
+// name field of up to 7 characters, the set-th number. Reads `set` numbers and never looks
+// at the ones after. When the file is missing, has fewer than 106 lines, or a line has fewer
+// than `set` numbers or a malformed one before them, nothing changes and the result is
+// false.
+bool ReadRadiiSet(int set);
+
+// The menu of the five sets (structure-window coordinates; the caller sets that viewport):
+// returns the chosen set 1..5, or 0 when cancelled with the right button or Enter.
+int ChooseRadiiSet();
+
+// The menu, then the loading of the chosen set. A file that cannot give the set leaves the
+// radii unchanged and says so in a waiting message.
+void LoadRadiiSet();
+
+// "Additional Radius Factor [0.5 ]:" for the current factor 0.5.
+std::string RadiusFactorPrompt();
+// The prompt; the answer becomes RadiusFactor (an empty answer keeps it).
+void AskRadiusFactor();
+
+}  // namespace zire
