@@ -41,14 +41,8 @@ class SettingsTest : public ::testing::Test {
 
   // Starts the scripted backend with these input lines on a black screen, cursor shown.
   void Script(const std::string& lines) {
-    WriteText(dir.path / "script", lines);
-    ASSERT_TRUE(StartHeadless(dir.path / "script", nullptr));
-    ResetInput();
-    InitMouse();
-    ShowMouse();
-    ResetGraphics();
-    ResetPalette();
-    ResetSavedScreens();
+    ASSERT_TRUE(StartScript(dir.path, lines));
+    FreshScreen();
     ResetRandom();
   }
   std::string Shot(const std::string& name) const { return (dir.path / name).string(); }
