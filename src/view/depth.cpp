@@ -1,0 +1,187 @@
+// Depth order and picking (see depth.h).
+#include "view/depth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "device/clock.h"            // Delay
+#include "device/mouse.h"            // MoveMouse
+#include "model/model.h"             // Model().atomTable
+#include "render/render.h"           // ProjectedAtoms
+#include "settings/element_table.h"  // ColorOf
+#include "tools/bonds.h"             // Bonds(): both lists
+#include "ui/panels.h"               // DrawField, ShadowText, UseStructureWindow
+#include "ui/text_format.h"          // IntText, RealText
+#include "view/view.h"               // Frame, kPictureLeft, kPictureTop
+
+namespace zire {
+
+namespace {
+
+constexpr std::size_t kSlots = kAtomTableCapacity + 1;
+
+// The Shell sort with halving gaps over slots 1..n: an entry moves back past every entry
+// that lies strictly nearer, so entries of equal depth are never exchanged directly.
+template <typename Depth, typename Exchange>
+void ShellSortByDepth(int n, Depth depth, Exchange exchange) {
+  const int passes = ShellSortPasses(n);
+  int gap = n;
+  for (int pass = 1; pass <= passes; ++pass) {
+    gap /= 2;
+    if (gap < 1) break;
+    for (int j = 1; j <= n - gap; ++j) {
+      for (int k = j; k >= 1; k -= gap) {
+        const int l = k + gap;
+        if (!(depth(l) > depth(k))) break;
+        exchange(k, l);
+      }
+    }
+  }
+}
+
+// One entry of the atom table, all fields together.
+struct AtomEntry {
+  int16_t order = 0;
+  ViewPoint pos{};
+  uint8_t element = 0;
+  std::string label;
+  uint8_t shown = 0;
+  std::array<float, 3> frac{};
+};
+
+AtomEntry Take(AtomTable& t, std::size_t i) {
+  return {t.order[i], t.pos[i], t.element[i], std::move(t.label[i]), t.shown[i], t.frac[i]};
+}
+
+void Put(AtomTable& t, std::size_t i, AtomEntry&& e) {
+  t.order[i] = e.order;
+  t.pos[i] = e.pos;
+  t.element[i] = e.element;
+  t.label[i] = std::move(e.label);
+  t.shown[i] = e.shown;
+  t.frac[i] = e.frac;
+}
+
+// Entry i takes the entry that was at from[i], for i = 1..n, following each cycle once.
+// `from` is used up (every slot ends as its own source).
+void Permute(AtomTable& t, std::array<int16_t, kSlots>& from, int n) {
+  for (std::size_t start = 1; start <= static_cast<std::size_t>(n); ++start) {
+    if (static_cast<std::size_t>(from[start]) == start) continue;
+    AtomEntry held = Take(t, start);
+    std::size_t i = start;
+    while (static_cast<std::size_t>(from[i]) != start) {
+      const auto source = static_cast<std::size_t>(from[i]);
+      Put(t, i, Take(t, source));
+      from[i] = static_cast<int16_t>(i);
+      i = source;
+    }
+    Put(t, i, std::move(held));
+    from[i] = static_cast<int16_t>(i);
+  }
+}
+
+// Every atom number 1..n in both lists becomes the number its atom has now; others stay.
+void RenumberBonds(const std::array<int16_t, kSlots>& newNumber, int n) {
+  auto renumber = [&](int16_t& atom) {
+    if (atom >= 1 && atom <= n) atom = newNumber[static_cast<std::size_t>(atom)];
+  };
+  BondState& bonds = Bonds();
+  for (BondRecordList* list : {&bonds.bondList, &bonds.connectionList}) {
+    for (BondRecord& b : *list) {
+      renumber(b.atom1);
+      renumber(b.atom2);
+    }
+  }
+}
+
+}  // namespace
+
+int ShellSortPasses(int n) {
+  if (n < 2) return 0;
+  return static_cast<int>(std::trunc(std::log(static_cast<double>(n)) * 1.442695022 + 1e-5));
+}
+
+// The exchanges run on a compact copy of the depths with the atom numbers beside them; the
+// table and the bond lists then move once, to the same final order and numbers that
+// exchanging whole entries and renumbering at every exchange would give.
+void SortAtomsByDepth() {
+  AtomTable& t = Model().atomTable;
+  const int n = std::min<int>(t.count, kAtomTableCapacity);
+  if (n < 2) return;
+  std::array<float, kSlots> depth;
+  std::array<int16_t, kSlots> from;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
+    depth[i] = t.pos[i][0];
+    from[i] = static_cast<int16_t>(i);
+  }
+  ShellSortByDepth(
+      n, [&](int i) { return depth[static_cast<std::size_t>(i)]; },
+      [&](int k, int l) {
+        std::swap(depth[static_cast<std::size_t>(k)], depth[static_cast<std::size_t>(l)]);
+        std::swap(from[static_cast<std::size_t>(k)], from[static_cast<std::size_t>(l)]);
+      });
+  std::array<int16_t, kSlots> newNumber;
+  bool moved = false;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
+    newNumber[static_cast<std::size_t>(from[i])] = static_cast<int16_t>(i);
+    moved = moved || static_cast<std::size_t>(from[i]) != i;
+  }
+  if (!moved) return;
+  Permute(t, from, n);
+  RenumberBonds(newNumber, n);
+}
+
+void SortCornersByDepth() {
+  auto& corners = Frame().corners;
+  ShellSortByDepth(
+      8, [&](int k) { return corners[static_cast<std::size_t>(k)].pos[0]; },
+      [&](int k, int l) {
+        std::swap(corners[static_cast<std::size_t>(k)], corners[static_cast<std::size_t>(l)]);
+      });
+}
+
+int PickAtom(int x, int y) {
+  const AtomTable& t = Model().atomTable;
+  const int px = x - kPictureLeft;
+  const int py = y - kPictureTop;
+  double best = 1000.0;
+  int result = 0;
+  int atX = 0, atY = 0;
+  for (const ProjectedAtom& a : ProjectedAtoms()) {
+    if (!a.visible || a.index < 1 || a.index > t.count) continue;
+    if (t.shown[static_cast<std::size_t>(a.index)] != 1) continue;
+    const double dx = px - a.X;
+    const double dy = py - a.Y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d <= best) {  // of equal distances the later, nearer atom wins
+      best = d;
+      result = a.index;
+      atX = a.X;
+      atY = a.Y;
+    }
+  }
+  if (result != 0) MoveMouse(atX + kPictureLeft, atY + kPictureTop);
+  UseStructureWindow();
+  return result;
+}
+
+void ShowAtomInfo(int atom) {
+  const AtomTable& t = Model().atomTable;
+  if (atom < 1 || atom > t.count) return;
+  const auto i = static_cast<std::size_t>(atom);
+  UseStructureWindow();
+  DrawField(360, 0, 275, 20, 0, 7);
+  ShadowText(370, 7, ColorOf(t.element[i]), t.label[i]);
+  ShadowText(410, 7, 14, IntText(t.element[i]));
+  const auto& f = t.frac[i];
+  ShadowText(440, 7, 7,
+             "xyz: " + RealText(f[0], 6, 3) + RealText(f[1], 6, 3) + RealText(f[2], 6, 3));
+  Delay(1000);
+}
+
+}  // namespace zire

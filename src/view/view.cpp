@@ -1,0 +1,138 @@
+// View state, rotation steps, projection and the redraw (see view.h).
+#include "view/view.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "device/clock.h"       // Delay
+#include "model/model.h"        // Model(): atomTable, xyzFileName, cellRange
+#include "render/render.h"      // DrawStructure
+#include "settings/settings.h"  // CurrentSettings, ReadSettings
+#include "tools/bonds.h"        // Bonds().bondsHidden
+
+namespace zire {
+
+namespace {
+
+constexpr double kDegreesToRadians = 0.01745329252;
+
+ViewState viewState;
+CellFrame cellFrame;
+
+// One step about a view axis: the two components that change, from the stored singles.
+struct StepMatrix {
+  int code = 0;
+  float c = 1, s = 0;
+};
+
+void Turn(const StepMatrix& r, ViewPoint& p) {
+  const double c = r.c, s = r.s;
+  const double p1 = p[0], p2 = p[1], p3 = p[2];
+  switch (r.code) {
+    case 1:
+      p[1] = static_cast<float>(c * p2 - s * p3);
+      p[2] = static_cast<float>(s * p2 + c * p3);
+      break;
+    case 2:
+      p[0] = static_cast<float>(c * p1 - s * p3);
+      p[2] = static_cast<float>(s * p1 + c * p3);
+      break;
+    case 3:
+      p[0] = static_cast<float>(c * p1 + s * p2);
+      p[1] = static_cast<float>(-s * p1 + c * p2);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+ViewState& View() {
+  return viewState;
+}
+
+void ResetViewState() {
+  viewState = ViewState{};
+}
+
+CellFrame& Frame() {
+  return cellFrame;
+}
+
+void ResetFrame() {
+  cellFrame = CellFrame{};
+}
+
+void RotateView(int code, int sense, float angle) {
+  double theta = angle * kDegreesToRadians;
+  if (sense == 1) theta = -theta;
+  if (code < 1 || code > 3) return;  // 0 and 9: no rotation
+  const StepMatrix r{code, static_cast<float>(std::cos(theta)),
+                     static_cast<float>(std::sin(theta))};
+  AtomTable& table = Model().atomTable;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(table.count); ++i) Turn(r, table.pos[i]);
+  for (std::size_t k = 1; k <= 8; ++k) Turn(r, cellFrame.corners[k].pos);
+  for (std::size_t k = 1; k <= 3; ++k) Turn(r, cellFrame.axis[k]);
+}
+
+double PerspectiveScale(float depth, bool* visible) {
+  *visible = true;
+  if (!viewState.PerspectiveOn) return 1.0;
+  const double m = 45.0 * static_cast<double>(CurrentSettings().PerspectiveFactor);
+  const double distance = m + static_cast<double>(depth);
+  if (!(distance > 0)) {  // at or behind the eye (or no number at all)
+    *visible = false;
+    return 0.0;
+  }
+  return m / distance;
+}
+
+ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset) {
+  ProjectedPoint out;
+  const double f = PerspectiveScale(p[0], &out.visible);
+  const double x = static_cast<double>(p[1]) * f * zoom;
+  const double y = static_cast<double>(p[2]) * f * zoom;
+  if (!std::isfinite(x) || !std::isfinite(y)) out.visible = false;
+  out.X = 276 + RoundPixel(x) + viewState.ShiftX + stereoOffset;
+  out.Y = 194 - RoundPixel(y) + viewState.ShiftY;
+  return out;
+}
+
+void Redraw(int rotationCode, int shiftCode, int sense) {
+  if (!viewState.PostScriptArmed) BuildAtomTable();
+  if (rotationCode > 0) RotateView(rotationCode, sense, CurrentSettings().RotationAngle);
+  // An armed PostScript page is written at this point, before the screen picture and with
+  // the same codes; its writer clears PostScriptArmed.
+  DrawStructure(rotationCode, shiftCode);
+}
+
+void ResetView() {
+  ViewState& v = viewState;
+  v.Zoom = 10.0f;
+  v.ZoomFactor = 1.4f;
+  v.ShiftStep = 50.0f;
+  v.ShiftX = 0;
+  v.ShiftY = 0;
+  v.PerspectiveOn = false;
+  v.StereoOn = false;
+  v.StereoSeparation = 130;
+  v.ShowCellBox = true;
+  Bonds().bondsHidden = false;
+  Model().xyzFileName.clear();
+  Model().cellRange = CellRange{};
+}
+
+void InitView() {
+  ReadSettings();
+  ResetView();
+}
+
+void StartStereo() {
+  viewState.StereoAngle = 3.0f;
+  viewState.StereoZoom = viewState.Zoom / 2;
+  Redraw(9, 0, 0);
+  Delay(1000);
+}
+
+}  // namespace zire

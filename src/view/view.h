@@ -1,0 +1,117 @@
+// The view transform: the atom table in view coordinates, rotation steps of atoms, cell
+// corners and axis vectors, the projection to picture pixels, and the redraw through which
+// every command asks for a new picture.
+//
+// View coordinates (p1, p2, p3): p1 is depth and grows away from the viewer, p2 grows to the
+// right, p3 upwards. One unit is an Angstrom times 20 / c; the centre of the first unit cell
+// is the origin. There is no orientation matrix: every rotation step turns the stored
+// coordinates in place, and a fresh build of the atom table returns to the start orientation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/cell.h"        // CellParams
+#include "model/spacegroup.h"  // Fractional
+
+namespace zire {
+
+using ViewPoint = std::array<float, 3>;  // p1 depth, p2 right, p3 up
+
+struct ViewState {
+  float Zoom = 10.0f;       // pixels per view unit of the mono picture
+  float StereoZoom = 5.0f;  // pixels per view unit while stereo is on
+  float ZoomFactor = 1.4f;  // multiplier of one zoom step
+  float ShiftStep = 50.0f;  // pixels of one shift step
+  int16_t ShiftX = 0;       // horizontal shift of the picture, pixels
+  int16_t ShiftY = 0;       // vertical shift, pixels, positive downwards
+  bool PerspectiveOn = false;
+  bool StereoOn = false;
+  float StereoAngle = 3.0f;  // degrees between the halves of the stereo pair
+  int16_t StereoSeparation = 130;
+  bool ShowCellBox = true;
+  bool PostScriptArmed = false;  // the next redraw also writes a PostScript page
+  int16_t fitExtentX = 0;        // fit extents; every drawing pass sets both to 0
+  int16_t fitExtentY = 0;
+};
+
+// One corner of the first unit cell; the depth sort reorders the records, the number travels.
+struct CellCorner {
+  ViewPoint pos{};
+  int number = 0;  // 1..8: (-,-,-) (+,-,-) (+,+,-) (-,+,-) (-,-,+) (+,-,+) (+,+,+) (-,+,+)
+};
+
+// The cell's frame in view coordinates, built with the atom table and rotated with it.
+struct CellFrame {
+  std::array<CellCorner, 9> corners{};  // slots 1..8 (slot 0 unused)
+  std::array<ViewPoint, 4> axis{};      // 1..3: view vectors of a, b, c, in Angstrom
+  float axisScale = 1.0f;               // longest of the three axis lengths / 20
+};
+
+ViewState& View();
+void ResetViewState();  // the record's start values (a test's fresh state)
+CellFrame& Frame();
+void ResetFrame();
+
+// Cartesian point in Angstrom, before the view's sign change.
+struct Cartesian {
+  float x = 0, y = 0, z = 0;
+};
+
+// The orthogonalisation of the current cell: A, B, C as rows, first component first.
+struct CellBasis {
+  std::array<std::array<double, 3>, 3> v{};  // v[0] = A, v[1] = B, v[2] = C
+};
+CellBasis CellBasisOf(const CellParams& cell);
+
+// Why the cell cannot be turned into Cartesian axes (c <= 0, alpha of 0 or 180 degrees,
+// angles that form no cell, numbers that are not finite); empty for a usable cell.
+std::string CellShapeFault(const CellParams& cell);
+
+Cartesian FractionalToCartesian(Fractional f);  // x A + y B + z C of the current cell
+ViewPoint ViewVector(const CellBasis& basis, double x, double y, double z);  // first negated
+Fractional AtomFractional(int atom);  // `frac` of atom 1..count
+
+// Fills AtomTable from GenAtomList unless it is built. A structure with more atoms than the
+// table holds shows its first ones with a message; a cell that cannot be orthogonalised is
+// refused with a message (fail) and leaves the table empty.
+void BuildAtomTable();
+
+// One rotation step about view axis `code` (1 depth, 2 horizontal, 3 vertical) by `angle`
+// degrees, negative when sense is 1; codes 0 and 9 change nothing.
+void RotateView(int code, int sense, float angle);
+
+// Round to the nearest integer, an exact half to the even neighbour, within +-kPixelLimit
+// (NaN gives 0). Adding and taking away 1.5 * 2^52 leaves no fraction bits: the sum is
+// rounded in the default mode, to the nearest with halves to even, exactly for |v| < 2^51.
+inline constexpr int kPixelLimit = 1 << 20;
+inline int RoundPixel(double v) {
+  if (!(v > -kPixelLimit)) return v != v ? 0 : -kPixelLimit;
+  if (!(v < kPixelLimit)) return kPixelLimit;
+  constexpr double kShift = 6755399441055744.0;
+  const double shifted = v + kShift;
+  return static_cast<int>(shifted - kShift);
+}
+
+// The picture area's top left corner on the screen: projected points are relative to it.
+inline constexpr int kPictureLeft = 76;
+inline constexpr int kPictureTop = 56;
+
+struct ProjectedPoint {
+  int X = 0, Y = 0;     // picture-area pixels
+  bool visible = true;  // false at or behind the perspective eye
+};
+ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset);
+// The perspective scale m / (m + p1), 1 without perspective; 0 (and visible false) at or
+// behind the eye.
+double PerspectiveScale(float depth, bool* visible);
+
+// rotationCode 0 none, 1..3 one step, 9 rebuild; shiftCode 0 none, 1..4 one shift step;
+// sense 1 negative angle.
+void Redraw(int rotationCode, int shiftCode, int sense);
+void ResetView();
+void InitView();  // the configuration file, then ResetView; once at start-up
+void StartStereo();
+
+}  // namespace zire
