@@ -1,5 +1,5 @@
-// The main loop: opens the structure named on the command line, then turns clicks into
-// commands until input ends.
+// The main loop: reads the settings, draws the fixed screen, opens the structure named on the
+// command line, then turns clicks into commands until the exit box.
 #pragma once
 
 #include <optional>
@@ -8,8 +8,9 @@
 
 namespace zire {
 
-// Returns an exit status when the program is to end at once without the farewell (a
-// rendering run); otherwise runs until input ends (InputClosed).
+// A rendering run (--render) returns its exit status once the picture is written. Otherwise
+// the loop runs until the exit box, writes the settings and returns nothing, so that the
+// program ends with the farewell; input that ends (InputClosed) ends it as well.
 std::optional<int> MainLoop(const CommandLine& line);
 
 }  // namespace zire

@@ -15,11 +15,10 @@ TEST(HeadlessTest, ShotShowsTheScreenAndClicksReachTheProgram) {
   fs::create_directories(work);
   fs::path before = dir.path / "before.png", after = dir.path / "after.png";
   test::WriteText(dir.path / "script",
-                  "# a click in the picture area, screenshots before and after\n"
+                  "# the paper colour swatch, screenshots before and after\n"
                   "shot " +
-                      before.string() +
-                      "\n"
-                      "click 300 200\n"
+                      before.string() + "\n" +
+                      "click 40 440\n"
                       "wait 1000\n"
                       "shot " +
                       after.string() + "\n");
@@ -33,17 +32,14 @@ TEST(HeadlessTest, ShotShowsTheScreenAndClicksReachTheProgram) {
   ASSERT_TRUE(test::ReadPng(before, shot));
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 480);
-  EXPECT_EQ(shot.At(300, 200), test::StandardRgb(0));  // empty picture area
+  EXPECT_EQ(shot.At(620, 437), test::StandardRgb(8));  // grey paper in the picture area
   int textPixels = 0;  // "file: QUARTZ.CEL" in light grey at (70, 32)
   for (int y = 32; y < 40; ++y)
     for (int x = 70; x < 70 + 16 * 8; ++x) textPixels += shot.At(x, y) == test::StandardRgb(7);
   EXPECT_GT(textPixels, 60);
-  EXPECT_NE(shot.At(300, 200), test::StandardRgb(15));
 
   ASSERT_TRUE(test::ReadPng(after, shot));
-  EXPECT_EQ(shot.At(300, 200), test::StandardRgb(15));  // the click was seen
-  EXPECT_EQ(shot.At(302, 202), test::StandardRgb(15));
-  EXPECT_EQ(shot.At(304, 204), test::StandardRgb(0));
+  EXPECT_EQ(shot.At(620, 437), test::StandardRgb(9));  // the click turned the paper on
 
   // The empty working directory was set up from the bundled data.
   EXPECT_TRUE(fs::is_directory(work / "CELL"));
@@ -72,9 +68,10 @@ TEST(HeadlessTest, LoadFailureShowsItsMessageAndEnds) {
   EXPECT_EQ(run.status, 0);
   test::Image image;
   ASSERT_TRUE(test::ReadPng(shot, image));
-  EXPECT_EQ(image.At(125, 305), test::StandardRgb(8));  // the grey message box is up
-  int textPixels = 0;                                   // its light cyan text
-  for (int y = 300; y < 340; ++y)
+  // The message box lies in the structure window, 25 rows below the top of the screen:
+  // its light cyan text.
+  int textPixels = 0;
+  for (int y = 325; y < 365; ++y)
     for (int x = 120; x < 520; ++x) textPixels += image.At(x, y) == test::StandardRgb(11);
   EXPECT_GT(textPixels, 50);
 

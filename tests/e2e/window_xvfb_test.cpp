@@ -1,8 +1,9 @@
 // The real window backend on a virtual X server (Xvfb): the program's window shows the
-// same screen as a headless run of the same program, scaled by a whole number with
-// nearest-neighbour pixels; real pointer clicks (xdotool) reach the program at the right
-// screen pixel, also after the window is resized and the picture letterboxed; and closing
-// the window as a user does (WM_DELETE_WINDOW) ends the program with status 0.
+// same screens as a headless run of the same clicks, scaled by a whole number with
+// nearest-neighbour pixels; real pointer clicks (xdotool) reach the main loop at the right
+// screen pixel, also after the window is resized and the picture letterboxed; a button held
+// before a structure is open keeps "!!!  Load Inputfile First  !!!" flashing; and closing the
+// window as a user does (WM_DELETE_WINDOW) ends the program with status 0.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -24,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "device/graphics.h"  // Glyph: the font the message is read with
 #include "support/test_support.h"
 
 extern char** environ;
@@ -229,11 +231,6 @@ void WritePpm(const fs::path& file, const Image& image) {
             static_cast<std::streamsize>(image.rgb.size()));
 }
 
-void Put(Image& image, int x, int y, std::array<uint8_t, 3> rgb) {
-  size_t i = (static_cast<size_t>(y) * image.width + x) * 3;
-  for (int k = 0; k < 3; ++k) image.rgb[i + k] = rgb[k];
-}
-
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
@@ -294,11 +291,28 @@ int LitBorderPixels(const Image& shot, const Geometry& window, const Placement& 
   return lit;
 }
 
-// The marker the start-up screen draws at a left click: a white 5 x 5 square around it.
-void AddMarker(Image& screen, int x, int y) {
-  for (int dy = -2; dy <= 2; ++dy) {
-    for (int dx = -2; dx <= 2; ++dx) Put(screen, x + dx, y + dy, {255, 255, 255});
+// The screen pixel (x, y) as the window shows it (the top left of its scaled block).
+std::array<uint8_t, 3> ShownPixel(const Image& shot, const Placement& p, int x, int y) {
+  return shot.At(p.left + x * p.scale, p.top + y * p.scale);
+}
+
+// Whether the window shows the flashed message box of the main loop's gate: the grey box at
+// (120, 300), 400 x 40, with "!!!  Load Inputfile First  !!!" in light cyan centred in it.
+bool ShowsLoadFirstMessage(const Image& shot, const Placement& p) {
+  const std::string text = "!!!  Load Inputfile First  !!!";
+  const int left = 120 + (400 - 8 * static_cast<int>(text.size())) / 2 + 1, top = 315;
+  if (ShownPixel(shot, p, 125, 305) != StandardRgb(8)) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto& glyph = zire::Glyph(static_cast<uint8_t>(text[i]));
+    for (int row = 0; row < 8; ++row) {
+      for (int col = 0; col < 8; ++col) {
+        bool set = (glyph[row] >> (7 - col)) & 1;
+        int x = left + 8 * static_cast<int>(i) + col, y = top + row;
+        if (set && ShownPixel(shot, p, x, y) != StandardRgb(11)) return false;
+      }
+    }
   }
+  return true;
 }
 
 class WindowUnderXvfb : public ::testing::Test {
@@ -322,18 +336,30 @@ class WindowUnderXvfb : public ::testing::Test {
     display.server.Stop();
   }
 
-  // The screen a headless run of the program shows at its first wait for input.
-  Image HeadlessScreen() {
+  // The screens a headless run of the program shows for a script of clicks: "shot NAME" lines
+  // name the screens, returned in their order.
+  std::vector<Image> HeadlessScreens(const std::string& script,
+                                     const std::vector<std::string>& names) {
     fs::create_directories(temp.path / "headless");
-    WriteText(temp.path / "shot.txt", "shot " + (temp.path / "expected.png").string() + "\n");
-    RunResult run = RunZire({"--headless", "--script", (temp.path / "shot.txt").string(),
+    std::string lines = script;
+    for (const auto& name : names) {
+      const std::string mark = "shot " + name + "\n";
+      lines.replace(lines.find(mark), mark.size(),
+                    "shot " + (temp.path / (name + ".png")).string() + "\n");
+    }
+    WriteText(temp.path / "script.txt", lines);
+    RunResult run = RunZire({"--headless", "--script", (temp.path / "script.txt").string(),
                              "--workdir", (temp.path / "headless").string()});
     EXPECT_EQ(run.status, 0) << run.err;
-    Image screen;
-    EXPECT_TRUE(ReadPng(temp.path / "expected.png", screen));
-    EXPECT_EQ(screen.width, 640);
-    EXPECT_EQ(screen.height, 480);
-    return screen;
+    std::vector<Image> screens;
+    for (const auto& name : names) {
+      Image screen;
+      EXPECT_TRUE(ReadPng(temp.path / (name + ".png"), screen)) << name;
+      EXPECT_EQ(screen.width, 640);
+      EXPECT_EQ(screen.height, 480);
+      screens.push_back(screen);
+    }
+    return screens;
   }
 
   void StartProgram() {
@@ -427,6 +453,20 @@ class WindowUnderXvfb : public ::testing::Test {
     X({"xdotool", "mousemove", std::to_string(kRootWidth - 1), std::to_string(kRootHeight - 1)});
   }
 
+  // The left button pressed at screen pixel (x, y) and held there.
+  void Press(const Geometry& window, int x, int y) {
+    Placement p = PlacementIn(window);
+    int rootX = p.left + x * p.scale + p.scale / 2, rootY = p.top + y * p.scale + p.scale / 2;
+    Output pressed = X({"xdotool", "mousemove", "--sync", std::to_string(rootX),
+                        std::to_string(rootY), "mousedown", "1"});
+    ASSERT_EQ(pressed.status, 0) << pressed.err;
+  }
+  void Release() {
+    Output released = X({"xdotool", "mouseup", "1"});
+    ASSERT_EQ(released.status, 0) << released.err;
+    X({"xdotool", "mousemove", std::to_string(kRootWidth - 1), std::to_string(kRootHeight - 1)});
+  }
+
   TempDir temp;
   VirtualDisplay display;
   std::vector<std::string> env;
@@ -435,13 +475,16 @@ class WindowUnderXvfb : public ::testing::Test {
 
 TEST_F(WindowUnderXvfb, ShowsTheScreenTakesClicksAndClosesLikeAUserDoes) {
   for (const char* tool : {"xdotool", "import"}) ASSERT_TRUE(OnPath(tool)) << tool << " missing";
-  Image screen = HeadlessScreen();
+  // The same clicks headless: the start screen, the list of "*.cel", rock salt chosen from it
+  // (column 2, row 4), one turn with the third button, then the paper colour swatch.
+  std::vector<Image> screens = HeadlessScreens(
+      "shot start\nclick 95 462\nshot chooser\nclick 200 130\nshot nacl\nclick 40 131\n"
+      "shot turned\nclick 40 440\nshot paper\n",
+      {"start", "chooser", "nacl", "turned", "paper"});
   ASSERT_FALSE(HasFailure());
-  const int points[4][2] = {{200, 150}, {300, 200}, {400, 300}, {500, 400}};
-  for (auto [x, y] : points) {
-    ASSERT_NE(screen.At(x, y), (std::array<uint8_t, 3>{255, 255, 255}))
-        << "a click marker would not show at (" << x << ", " << y << ")";
-  }
+  const Image &start = screens[0], &chooser = screens[1], &nacl = screens[2], &turned = screens[3],
+              &paper = screens[4];
+  ASSERT_FALSE(ShowsLoadFirstMessage(start, Placement{}));
 
   StartProgram();
   std::string id = FindWindow();
@@ -449,16 +492,32 @@ TEST_F(WindowUnderXvfb, ShowsTheScreenTakesClicksAndClosesLikeAUserDoes) {
   Geometry window = GeometryOf(id);
   ASSERT_EQ(window.width, 1280);
   ASSERT_EQ(window.height, 960);
-  ASSERT_TRUE(ShowsPicture(screen, window, "start"));
+  ASSERT_TRUE(ShowsPicture(start, window, "start"));
 
-  // A left click marks its pixel; a right click does not; the next left click does.
-  Click(window, points[0][0], points[0][1], 1);
-  AddMarker(screen, points[0][0], points[0][1]);
-  ASSERT_TRUE(ShowsPicture(screen, window, "first-click"));
-  Click(window, points[1][0], points[1][1], 3);
-  Click(window, points[2][0], points[2][1], 1);
-  AddMarker(screen, points[2][0], points[2][1]);
-  ASSERT_TRUE(ShowsPicture(screen, window, "right-then-left"));
+  // Before a structure is open, a rotation button held down keeps the gate's message
+  // flashing; released, the screen is as it was.
+  Press(window, 40, 131);
+  bool seen = false;
+  Image shot;
+  for (auto deadline = Clock::now() + std::chrono::seconds(10); !seen && Clock::now() < deadline;) {
+    seen = Screenshot(shot) && ShowsLoadFirstMessage(shot, PlacementIn(window));
+  }
+  Release();
+  EXPECT_TRUE(seen) << "no \"!!!  Load Inputfile First  !!!\" while the button was held";
+  ASSERT_TRUE(ShowsPicture(start, window, "gate-released"));
+
+  // "*.cel" passes the gate; a click on a name opens it; a turn changes the picture.
+  // The waits of the program look at the buttons as they are, so a click made while it
+  // pauses (the list pauses a second before it takes a click, a turn a fifth of a second
+  // after it) goes unseen: each click here waits for the pause to end.
+  Click(window, 95, 462, 1);
+  ASSERT_TRUE(ShowsPicture(chooser, window, "chooser"));
+  std::this_thread::sleep_for(milliseconds(1500));
+  Click(window, 200, 130, 1);
+  ASSERT_TRUE(ShowsPicture(nacl, window, "nacl"));
+  Click(window, 40, 131, 1);
+  ASSERT_TRUE(ShowsPicture(turned, window, "turned"));
+  std::this_thread::sleep_for(milliseconds(500));
 
   // A larger window: scale 3, the picture centred with black around it, clicks mapped back.
   ASSERT_EQ(X({"xdotool", "windowmove", id, "0", "0"}).status, 0);
@@ -470,10 +529,9 @@ TEST_F(WindowUnderXvfb, ShowsTheScreenTakesClicksAndClosesLikeAUserDoes) {
   ASSERT_EQ(window.width, 1940);
   ASSERT_EQ(window.height, 1450);
   ASSERT_EQ(PlacementIn(window).scale, 3);
-  ASSERT_TRUE(ShowsPicture(screen, window, "resized"));
-  Click(window, points[3][0], points[3][1], 1);
-  AddMarker(screen, points[3][0], points[3][1]);
-  ASSERT_TRUE(ShowsPicture(screen, window, "resized-click"));
+  ASSERT_TRUE(ShowsPicture(turned, window, "resized"));
+  Click(window, 40, 440, 1);
+  ASSERT_TRUE(ShowsPicture(paper, window, "resized-click"));
 
   ASSERT_FALSE(program.status) << "the program ended early";
   Output closed = X({"/usr/bin/python3", ZIRE_SOURCE_DIR "/tests/e2e/wm_close.py", id});

@@ -1,0 +1,502 @@
+// The commands of the main loop (see commands.h).
+#include "shell/commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "device/clock.h"       // Delay
+#include "device/files.h"       // ResolvePath, ReadWholeFile, WriteFileAtomic
+#include "device/graphics.h"    // viewport
+#include "device/mouse.h"       // WaitForClick, MoveMouse, HideMouse, ShowMouse
+#include "model/model.h"        // Model: file names, cell range, atom table
+#include "model/spacegroup.h"   // LoadSpaceGroup
+#include "model/xyz.h"          // ImportXyz
+#include "settings/radii.h"     // AskRadiusFactor
+#include "settings/settings.h"  // RotationAngle, PaperColor
+#include "shell/help.h"         // ShowHelp
+#include "shell/screen.h"       // DrawStereoControls, DrawBoxControls, DrawPictureFrame
+#include "tools/bonds.h"        // the bond list emptied by a new structure
+#include "ui/entry.h"           // AskReal, AskText, RealText
+#include "ui/file_chooser.h"    // OpenCellFile, ChooseFile
+#include "ui/message.h"         // FlashMessage, ShowMessage, ShowDone
+#include "ui/panels.h"          // DrawPanel, shadowed text, viewports
+#include "ui/screen_save.h"     // SaveArea, RestoreArea
+#include "view/depth.h"         // PickAtom, ShowAtomInfo
+#include "view/view.h"          // View, Redraw, RotateView, ResetView, StartStereo
+
+namespace zire {
+
+namespace {
+
+ShellState shellState;
+
+constexpr int kWindowTop = 25;  // screen row of the structure window's origin
+constexpr int Y(int screenY) {
+  return screenY - kWindowTop;
+}
+
+constexpr int kRightButton = 2;
+constexpr int kRotationPaceMs = 200;
+constexpr int kTogglePaceMs = 1000;
+// Shifts, zoom steps, stereo steps and the paper colour redraw at once on this machine: a
+// short pause after each keeps one step per click, and a held button repeats at the pace of
+// the rotation buttons.
+constexpr int kStepPaceMs = 200;
+
+constexpr size_t kMaxLine = 255;
+// A cell range reaches at most this many cells from the origin (wider ranges change nothing
+// that can be shown, the atom table being full long before).
+constexpr double kRangeLimit = 1.0e6;
+
+struct Region {
+  int kind;  // 0: any kind
+  int x1, x2, y1, y2;
+  CommandCode code;
+};
+
+// The click regions in the order they are tested; the last match wins.
+constexpr Region kRegions[] = {
+    {0, INT_MIN, INT_MAX, 0, 25, kMenuBar},  // any x
+    {kMainScreen, 25, 55, 50, 80, kRotateAxis2},
+    {kMainScreen, 25, 55, 83, 113, kRotateAxis3},
+    {kMainScreen, 25, 55, 116, 146, kRotateAxis1},
+    {kMainScreen, 5, 20, 50, 146, kSetAngle},
+    {kMainScreen, 25, 55, 150, 180, kShiftUp},
+    {kMainScreen, 25, 55, 182, 212, kShiftDown},
+    {kMainScreen, 25, 55, 216, 246, kShiftRight},
+    {kMainScreen, 25, 55, 249, 279, kShiftLeft},
+    {kMainScreen, 5, 20, 149, 279, kSetCellRange},
+    {kMainScreen, 25, 55, 282, 312, kZoomOut},
+    {kMainScreen, 25, 55, 315, 345, kZoomIn},
+    {kMainScreen, 25, 55, 348, 377, kStereoCloser},
+    {kMainScreen, 25, 55, 380, 410, kStereoFarther},
+    {kMainScreen, 5, 20, 348, 410, kStereoToggle},
+    {kMainScreen, 25, 55, 414, 468, kPaperColour},
+    {kMainScreen, 540, 640, 0, 16, kExit},
+    {kMainScreen, 5, 20, 280, 345, kSetZoomFactor},
+    {kMainScreen, 5, 20, 413, 468, kBoxToggle},
+    {kMainScreen, 70, 120, 455, 468, kOpenCell},
+    {kMainScreen, 125, 175, 455, 468, kOpenXyz},
+    {kMainScreen, 74, 625, 55, 441, kPictureClick},
+    {kMainScreen, 180, 256, 455, 469, kCommandPanel},
+    {kMainScreen, 257, 327, 455, 469, kOptions},
+    {kMainScreen, 332, 403, 455, 469, kMeasureAngle},
+    {kMainScreen, 409, 479, 455, 469, kMeasureDistance},
+    {kMainScreen, 485, 555, 455, 469, kBondsMenu},
+    {kMainScreen, 561, 631, 455, 469, kPostScript},
+    {kPostScriptDialog, 403, 619, 309, 329, 5},
+    {kPostScriptDialog, 403, 619, 329, 349, 0},
+    {kPostScriptDialog, 403, 619, 349, 369, 1},
+    {kPostScriptDialog, 403, 619, 369, 389, 2},
+    {kPostScriptDialog, 403, 619, 389, 409, 3},
+    {kPostScriptDialog, 403, 619, 409, 429, 4},
+};
+
+void KillBondList() {
+  Bonds().bondList.clear();
+}
+
+void Rebuild() {
+  Redraw(9, 0, 0);
+}
+
+void Rotate(int axis, int buttons) {
+  Redraw(axis, 0, buttons);
+  Delay(kRotationPaceMs);
+}
+
+void Shift(int direction) {
+  Redraw(0, direction, 0);
+  Delay(kStepPaceMs);
+}
+
+// A typed number as a single: a long row of digits stays the largest single instead of
+// overflowing it.
+float ToSingle(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(v, -kMax, kMax));
+}
+
+void SetAngle() {
+  Settings& s = CurrentSettings();
+  s.RotationAngle = ToSingle(AskReal(AnglePrompt(s.RotationAngle), s.RotationAngle));
+}
+
+void SetZoomFactor() {
+  ViewState& v = View();
+  v.ZoomFactor = ToSingle(AskReal(ZoomFactorPrompt(v.ZoomFactor), v.ZoomFactor));
+}
+
+// One zoom step to `next`. A factor that is not positive (a prompt answered with 0 or a
+// text) or a step that would leave the numbers behind is not taken: the zoom could never
+// come back from 0 or from infinity.
+void ZoomTo(float& zoom, double next) {
+  if (!(View().ZoomFactor > 0) || !(next > 0) || next > std::numeric_limits<float>::max()) return;
+  zoom = static_cast<float>(next);
+  Redraw(0, 0, 0);
+  Delay(kStepPaceMs);
+}
+
+void ZoomOut() {
+  ViewState& v = View();
+  float& zoom = v.StereoOn ? v.StereoZoom : v.Zoom;
+  if (zoom > 1.4) ZoomTo(zoom, zoom / v.ZoomFactor);
+}
+
+void ZoomIn() {
+  ViewState& v = View();
+  float& zoom = v.StereoOn ? v.StereoZoom : v.Zoom;
+  const double bound = v.StereoOn ? 500 : 1500;
+  if (zoom < bound) ZoomTo(zoom, static_cast<double>(zoom) * v.ZoomFactor);
+}
+
+void StereoCloser() {
+  ViewState& v = View();
+  if (!v.StereoOn || v.StereoSeparation <= 20) return;
+  RotateView(3, 1, v.StereoAngle / 2);
+  v.StereoSeparation = static_cast<int16_t>(v.StereoSeparation - 20);
+  Rebuild();
+  Delay(kStepPaceMs);
+}
+
+void StereoFarther() {
+  ViewState& v = View();
+  if (!v.StereoOn) return;
+  RotateView(3, 1, v.StereoAngle / 2);
+  // No upper limit but the number's own: it stops growing instead of wrapping round.
+  if (v.StereoSeparation <= INT16_MAX - 20) {
+    v.StereoSeparation = static_cast<int16_t>(v.StereoSeparation + 20);
+  }
+  Rebuild();
+  Delay(kStepPaceMs);
+}
+
+void ToggleStereo() {
+  ViewState& v = View();
+  v.StereoOn = !v.StereoOn;
+  DrawStereoControls(v.StereoOn);
+  if (v.StereoOn) {
+    StartStereo();
+  } else {
+    Rebuild();
+  }
+  Delay(kTogglePaceMs);
+}
+
+void NextPaperColour() {
+  Settings& s = CurrentSettings();
+  s.PaperColor = static_cast<uint8_t>(s.PaperColor >= 15 ? 0 : s.PaperColor + 1);
+  DrawBoxControls(s.PaperColor, View().ShowCellBox);
+  DrawPictureFrame(s.PaperColor);
+  Redraw(0, 0, 0);
+  Delay(kStepPaceMs);
+}
+
+void ToggleBox() {
+  UseStructureWindow();
+  ViewState& v = View();
+  v.ShowCellBox = !v.ShowCellBox;
+  DrawPanel(5, Y(413), 15, 55, 1, 7, 8);
+  ShadowTextVertical(17, Y(413), 3, v.ShowCellBox ? "nobox " : "box  ");
+  Rebuild();
+  Delay(kTogglePaceMs);
+}
+
+void TogglePerspective() {
+  View().PerspectiveOn = !View().PerspectiveOn;
+  Rebuild();
+  Delay(kTogglePaceMs);
+}
+
+// The view reset turns stereo off and the cell box on: the side controls follow, so that
+// their labels keep naming what a click does.
+void ResetViewAndControls() {
+  ResetView();
+  DrawStereoControls(View().StereoOn);
+  DrawBoxControls(CurrentSettings().PaperColor, View().ShowCellBox);
+}
+
+double RangeValue(double v) {
+  return std::clamp(v, -kRangeLimit, kRangeLimit);
+}
+
+void SetCellRange() {
+  std::array<double, 3> low = ParseTriple(AskText("xmin ymin zmin [0 0 0]: ", "0 0 0", 255));
+  std::array<double, 3> high = ParseTriple(AskText("xmax ymax zmax [1 1 1]: ", "1 1 1", 255));
+  if (high[0] == 0 && high[1] == 0 && high[2] == 0) high = {1, 1, 1};
+  ModelState& model = Model();
+  auto f = [](double v) { return static_cast<float>(RangeValue(v)); };
+  model.cellRange = CellRange{f(low[0]), f(high[0]), f(low[1]), f(high[1]), f(low[2]), f(high[2])};
+  KillBondList();
+  LoadSpaceGroup();
+  ResetViewAndControls();  // the next regeneration takes the whole cell again
+  model.atomTable.built = false;
+  Rebuild();
+}
+
+void OpenCell() {
+  KillBondList();
+  OpenCellFile();
+  Rebuild();
+  ShowFileName(Model().cellFileName);
+}
+
+void OpenXyz() {
+  ModelState& model = Model();
+  ChooseFile("XYZ\\*.xyz", model.xyzFileName);
+  ShowFileName(model.xyzFileName);
+  ImportXyz();
+  ResetViewAndControls();
+  Rebuild();
+}
+
+void ResetStructure() {
+  ModelState& model = Model();
+  if (model.cellFileName.empty()) OpenCellFile();
+  ResetViewAndControls();
+  model.atomTable.built = false;
+  LoadSpaceGroup();
+  Rebuild();
+}
+
+void RenameClip() {
+  ShellState& shell = Shell();
+  shell.ClipTargetName = AskText("save CLIP.XYZ as [*.xyz]: ", "clip.xyz", 255);
+  CopyTextFile("clip.xyz", "XYZ\\" + shell.ClipTargetName + ".xyz");
+  ShowDone();
+}
+
+void PickInPicture(int x, int y) {
+  ShowAtomInfo(PickAtom(x, y));
+}
+
+std::vector<std::string> TextLines(const std::string& content) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = content.size();
+    lines.push_back(content.substr(start, std::min(end - start, kMaxLine)));
+    if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A decimal real as typed: sign, digits, point, exponent; nothing else, not even blanks.
+double DecimalValue(std::string_view text) {
+  if (!text.empty() && text[0] == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text[0] == '-') return 0;
+  }
+  if (text.empty() || text.find_first_not_of("+-.0123456789eE") != std::string_view::npos) {
+    return 0;
+  }
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+}  // namespace
+
+ShellState& Shell() {
+  return shellState;
+}
+
+void ResetShell() {
+  shellState = ShellState{};
+}
+
+CommandCode MapClickToCommand(int kind, int x, int y) {
+  if (kind == kMainScreen) UseWholeScreen();
+  CommandCode code = kNoCommand;
+  for (const Region& r : kRegions) {
+    if ((r.kind == 0 || r.kind == kind) && x > r.x1 && x < r.x2 && y > r.y1 && y < r.y2) {
+      code = r.code;
+    }
+  }
+  return code;
+}
+
+CommandCode CommandOfClick(const MouseResult& click) {
+  if (click.x > 70 && click.buttons == kRightButton) return kCommandPanel;
+  return MapClickToCommand(kMainScreen, click.x, click.y);
+}
+
+bool PassGate(CommandCode code) {
+  ShellState& shell = Shell();
+  if (!shell.InputLoaded && code != kOpenCell && code != kExit && code != kOpenXyz) {
+    FlashMessage(kLoadFirstText);
+    return false;
+  }
+  shell.InputLoaded = true;
+  return true;
+}
+
+std::array<std::string, 13> CommandPanelEntries(bool perspectiveOn) {
+  return {"quit",
+          "help",
+          "reset",
+          "editor",
+          "cell info",
+          "fit to window",
+          perspectiveOn ? "no perspective" : "perspective",
+          "persp. factor",
+          "radius factor",
+          "clip atoms",
+          "rename clip.xyz",
+          "connect A-B",
+          "kill connections"};
+}
+
+CommandCode ShowCommandPanel() {
+  UseStructureWindow();
+  const auto entries = CommandPanelEntries(View().PerspectiveOn);
+  HideMouse();
+  SaveArea(73, Y(60), 250, Y(475), 2);
+  for (int i = 0; i < 13; ++i) {
+    DrawPanel(85, Y(63 + 14 * i), 150, 14, 1, 7, 8);
+    ShadowText(95, Y(67 + 14 * i), 3, entries[static_cast<size_t>(i)]);
+  }
+  Delay(1000);
+  MoveMouse(160, 200);
+  ShowMouse();
+  MouseResult click = WaitForClick();
+  CommandCode result = kPanelOutside;
+  if (click.buttons == kRightButton) {
+    result = kPanelQuit;
+  } else if (click.x > 85 && click.x < 235) {
+    result = static_cast<CommandCode>(300 + (click.y - 50) / 14);
+  }
+  RestoreArea(73, Y(60), 2);
+  return result;
+}
+
+std::array<double, 3> ParseTriple(std::string_view text) {
+  std::string rest = std::string(text) + " ";
+  std::array<double, 3> values{};
+  for (double& value : values) {
+    size_t start = rest.find_first_not_of(' ');
+    rest.erase(0, start == std::string::npos ? rest.size() : start);
+    size_t blank = rest.find(' ');
+    value = DecimalValue(std::string_view(rest).substr(0, blank));
+    rest.erase(0, blank == std::string::npos ? rest.size() : blank + 1);
+  }
+  return values;
+}
+
+void FitToWindow() {
+  ViewState& v = View();
+  v.ShiftX = 0;
+  v.ShiftY = 0;
+  const AtomTable& table = Model().atomTable;
+  int h = 0;
+  int vert = 0;
+  for (int i = table.count; i >= 1; --i) {
+    const auto& p = table.pos[static_cast<size_t>(i)];
+    h = std::max(h, std::abs(RoundPixel(static_cast<double>(p[1]) * v.Zoom)));
+    vert = std::max(vert, std::abs(RoundPixel(static_cast<double>(p[2]) * v.Zoom)));
+  }
+  // With every atom at the centre there is nothing to fit: the zoom stays.
+  if (h > 0 || vert > 0) {
+    if (h / 276.0 > vert / 194.0) {
+      v.Zoom = static_cast<float>(v.Zoom * 248.4 / h);
+    } else {
+      v.Zoom = static_cast<float>(v.Zoom * 174.6 / vert);
+    }
+  }
+  Rebuild();
+}
+
+bool CopyTextFile(std::string_view source, std::string_view target) {
+  std::string content;
+  if (!ReadWholeFile(ResolvePath(source), content)) {
+    ShowMessage(std::string(source) + " does not exist");
+    return false;
+  }
+  std::string copy;
+  for (const std::string& line : TextLines(content)) copy += line + "\r\n";
+  std::string error;
+  if (!WriteFileAtomic(ResolvePath(target), copy, &error)) {
+    ShowMessage(std::string(target) + " cannot be written");
+    return false;
+  }
+  return true;
+}
+
+std::string AnglePrompt(float angle) {
+  return "Set Angle in [" + RealText(angle, 3, 1) + "\xF8]: ";
+}
+
+std::string ZoomFactorPrompt(float factor) {
+  return "zoom factor [" + RealText(factor, 3, 1) + "]: ";
+}
+
+void RunCommand(CommandCode code, const MouseResult& click) {
+  switch (code) {
+    case kRotateAxis2:
+      return Rotate(2, click.buttons);
+    case kRotateAxis3:
+      return Rotate(3, click.buttons);
+    case kRotateAxis1:
+      return Rotate(1, click.buttons);
+    case kSetAngle:
+      return SetAngle();
+    case kShiftUp:
+    case kShiftDown:
+    case kShiftRight:
+    case kShiftLeft:
+      return Shift(code - kShiftUp + 1);
+    case kSetCellRange:
+      return SetCellRange();
+    case kZoomOut:
+      return ZoomOut();
+    case kZoomIn:
+      return ZoomIn();
+    case kStereoCloser:
+      return StereoCloser();
+    case kStereoFarther:
+      return StereoFarther();
+    case kStereoToggle:
+      return ToggleStereo();
+    case kPaperColour:
+      return NextPaperColour();
+    case kOpenCell:
+      return OpenCell();
+    case kOpenXyz:
+      return OpenXyz();
+    case kSetZoomFactor:
+      return SetZoomFactor();
+    case kBoxToggle:
+      return ToggleBox();
+    case kPictureClick:
+      return PickInPicture(click.x, click.y);
+    case kCommandPanel:
+      return RunCommand(ShowCommandPanel(), click);
+    case kHelp:
+      return ShowHelp(kHelpFileName);
+    case kReset:
+      return ResetStructure();
+    case kFitToWindow:
+      return FitToWindow();
+    case kPerspective:
+      return TogglePerspective();
+    case kRadiusFactor:
+      AskRadiusFactor();
+      return Rebuild();
+    case kRenameClip:
+      return RenameClip();
+    default:
+      // No command here (0, the menu bar, panel rows without an entry), the exit box (the
+      // loop leaves), and the commands of the tools not yet built into this program.
+      return;
+  }
+}
+
+}  // namespace zire

@@ -1,0 +1,119 @@
+// The commands of the main loop: clicks mapped to command codes, the gate that refuses
+// commands before a structure is loaded, the pop-up command panel, and the commands the loop
+// runs itself (rotation, shifts, zoom, stereo, box, paper colour, prompts, cell range, fit to
+// window, reset, perspective, "rename clip.xyz").
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "device/mouse.h"  // MouseResult
+
+namespace zire {
+
+using CommandCode = int16_t;
+
+// Command codes of the main screen and the command panel.
+enum : CommandCode {
+  kNoCommand = 0,
+  kRotateAxis2 = 1,
+  kRotateAxis3 = 2,
+  kRotateAxis1 = 3,
+  kSetAngle = 4,
+  kShiftUp = 5,
+  kShiftDown = 6,
+  kShiftRight = 7,
+  kShiftLeft = 8,
+  kSetCellRange = 9,
+  kZoomOut = 10,
+  kZoomIn = 11,
+  kStereoCloser = 12,
+  kStereoFarther = 13,
+  kStereoToggle = 14,
+  kPaperColour = 15,
+  kMeasureAngle = 17,
+  kPostScript = 19,
+  kOpenCell = 20,
+  kOptions = 21,
+  kExit = 24,
+  kOpenXyz = 25,
+  kSetZoomFactor = 26,
+  kBoxToggle = 27,
+  kBondsMenu = 29,
+  kPictureClick = 30,
+  kCommandPanel = 100,
+  kMeasureDistance = 101,
+  kMenuBar = 222,
+  kPanelQuit = 301,
+  kHelp = 302,
+  kReset = 303,
+  kEditor = 304,
+  kCellInfo = 305,
+  kFitToWindow = 306,
+  kPerspective = 307,
+  kPerspectiveFactor = 308,
+  kRadiusFactor = 309,
+  kClipAtoms = 310,
+  kRenameClip = 311,
+  kConnectAtoms = 312,
+  kKillConnections = 313,
+  kPanelOutside = 333,
+};
+
+// Click kinds of MapClickToCommand.
+inline constexpr int kMainScreen = 3;
+inline constexpr int kPostScriptDialog = 5;
+
+// What the loop keeps between commands.
+struct ShellState {
+  bool InputLoaded = false;    // a structure was loaded, or "*.cel" / "*.xyz" was chosen
+  std::string ClipTargetName;  // the last name typed for "rename clip.xyz"
+};
+
+ShellState& Shell();
+void ResetShell();
+
+inline constexpr std::string_view kLoadFirstText = "!!!  Load Inputfile First  !!!";
+
+// The command at screen point (x, y) for a click kind: 3 the main screen, 5 the PostScript
+// options dialog, any other only the menu bar. Bounds are strict; the last matching rule
+// wins. Kind 3 selects the whole-screen viewport first.
+CommandCode MapClickToCommand(int kind, int x, int y);
+
+// The command of a click on the main screen: a right click right of x 70 opens the command
+// panel, everything else goes by MapClickToCommand.
+CommandCode CommandOfClick(const MouseResult& click);
+
+// False, after flashing kLoadFirstText, for a command other than "*.cel", "*.xyz" and the
+// exit box while nothing is loaded; otherwise marks the input as loaded.
+bool PassGate(CommandCode code);
+
+// The pop-up panel of 13 entries; returns 300 + the row under the click ((y - 50) div 14),
+// 301 for the right button, 333 beside the entries.
+CommandCode ShowCommandPanel();
+
+// The entry texts of the panel, top to bottom.
+std::array<std::string, 13> CommandPanelEntries(bool perspectiveOn);
+
+// Three reals separated by blanks; missing or unreadable values are 0, extra ones ignored.
+std::array<double, 3> ParseTriple(std::string_view text);
+
+// Zoom so that the atom farthest from the centre lies at 90 % of the picture's half-width or
+// half-height; shifts back to 0; a rebuild. With every atom at the centre the zoom stays.
+void FitToWindow();
+
+// Copies a text file line by line (each line cut to 255 characters, CR LF line ends). A
+// source that cannot be read: "<source> does not exist" in a waiting message. A target that
+// cannot be written stays as it was and a waiting message says so. True when copied.
+bool CopyTextFile(std::string_view source, std::string_view target);
+
+// The prompts of the angle and zoom-factor commands, e.g. "Set Angle in [15.0 \xF8]: ".
+std::string AnglePrompt(float angle);
+std::string ZoomFactorPrompt(float factor);
+
+// Runs one command; `click` is the click that chose it (its position and buttons).
+void RunCommand(CommandCode code, const MouseResult& click);
+
+}  // namespace zire
