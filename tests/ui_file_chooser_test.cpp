@@ -276,19 +276,16 @@ TEST_F(OpenCellFileTest, ClickedCellFileIsLoaded) {
 TEST_F(OpenCellFileTest, ClickBesideTheNamesReadsTheCurrentFileAgain) {
   Script("click 350 98\n");  // column 3: name 3 of 2
   Model().cellFileName = "NACL.CEL";
-  OpenCellFile();
+  EXPECT_TRUE(OpenCellFile());
   EXPECT_EQ(Model().cellFileName, "NACL.CEL");
   EXPECT_EQ(Model().cell.sgnr, 225);
 }
 
-TEST_F(OpenCellFileTest, ClickBesideTheNamesWithNoCurrentFileReportsTheMissingFile) {
+TEST_F(OpenCellFileTest, ClickBesideTheNamesWithNoCurrentFileLoadsNothing) {
   Script("click 350 98\n");
-  try {
-    OpenCellFile();
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.message, "file does not exist!");
-  }
+  EXPECT_FALSE(OpenCellFile());  // nothing to read again: the program goes on
+  EXPECT_EQ(Model().cellFileName, "");
+  EXPECT_TRUE(Model().genAtoms.empty());
   ExpectClosedCleanly(0);
 }
 

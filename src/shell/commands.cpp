@@ -241,7 +241,7 @@ void SetCellRange() {
 
 void OpenCell() {
   KillBondList();
-  OpenCellFile();
+  if (!OpenCellFile()) return;
   Rebuild();
   ShowFileName(Model().cellFileName);
 }
@@ -249,6 +249,7 @@ void OpenCell() {
 void OpenXyz() {
   ModelState& model = Model();
   ChooseFile("XYZ\\*.xyz", model.xyzFileName);
+  if (model.xyzFileName.empty()) return;  // nothing chosen and nothing to read again
   ShowFileName(model.xyzFileName);
   ImportXyz();
   ResetViewAndControls();
@@ -257,7 +258,7 @@ void OpenXyz() {
 
 void ResetStructure() {
   ModelState& model = Model();
-  if (model.cellFileName.empty()) OpenCellFile();
+  if (model.cellFileName.empty() && !OpenCellFile()) return;
   ResetViewAndControls();
   model.atomTable.built = false;
   LoadSpaceGroup();

@@ -129,13 +129,16 @@ bool ChooseFile(std::string_view pattern, std::string& name, size_t maxLength) {
   return true;
 }
 
-void OpenCellFile() {
+bool OpenCellFile() {
   std::optional<std::string> chosen = RunChooser("CELL\\*.CEL", false);
   ModelState& model = Model();
   if (chosen) model.cellFileName = *chosen;
+  // No choice and no current file: nothing to read again, and no reason to end the program.
+  if (model.cellFileName.empty()) return false;
   model.atomTable.built = false;
   LoadCellFile();
   LoadSpaceGroup();
+  return true;
 }
 
 }  // namespace zire

@@ -30,6 +30,6 @@ bool ChooseFile(std::string_view pattern, std::string& name, size_t maxLength = 
 // Lists "CELL\*.CEL" and makes the clicked name the current cell file (a click beside the
 // names keeps the current one), marks the atom table as not built, then loads the cell file
 // and generates the structure. The view settings stay as they were.
-void OpenCellFile();
+bool OpenCellFile();  // false: nothing chosen and no current file, nothing loaded
 
 }  // namespace zire

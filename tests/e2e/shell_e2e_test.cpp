@@ -235,6 +235,17 @@ TEST_F(ShellE2eTest, GateRefusesCommandsUntilAStructureIsOpened) {
   EXPECT_EQ(ColourAt(Screen("swatch"), 40, 440), 9);
 }
 
+TEST_F(ShellE2eTest, ChoosingNothingBeforeALoadKeepsTheProgramRunning) {
+  // "*.cel" and "*.xyz" with a click beside the names and no file open yet: nothing is
+  // loaded and the program goes on (a file that does not exist would end it).
+  Run(kOpenCel + Click(600, 400) + Shot("cel") + kOpenXyz + Click(600, 400) + Shot("xyz"));
+  for (const char* name : {"cel", "xyz"}) {
+    Image after = Screen(name);
+    EXPECT_EQ(ReadText(after, 70, 32, 6, 7), "file: ") << name;
+    EXPECT_EQ(ColourAt(after, kCentreX, kCentreY), 8) << name;  // the empty picture area
+  }
+}
+
 TEST_F(ShellE2eTest, CommandLineFileIsOpenedAndDrawn) {
   Cell("ROT.CEL", TwoAtomCell("0.75"));
   Run(Shot("open"), "rot");
