@@ -37,12 +37,7 @@ void LoadCellFile() {
 
   CellParams cell;
   in.ReadChars(4);
-  cell.a = static_cast<float>(in.ReadReal());
-  cell.b = static_cast<float>(in.ReadReal());
-  cell.c = static_cast<float>(in.ReadReal());
-  cell.alpha = static_cast<float>(in.ReadReal());
-  cell.beta = static_cast<float>(in.ReadReal());
-  cell.gamma = static_cast<float>(in.ReadReal());
+  ReadLatticeConstants(in, cell);
   in.SkipLine();
 
   in.ReadChars(5);

@@ -186,4 +186,13 @@ bool OpenText(std::string_view dosName, TextReader& reader) {
   return ReadWholeFile(path, reader.text);
 }
 
+void ReadLatticeConstants(TextReader& in, CellParams& cell) {
+  cell.a = static_cast<float>(in.ReadReal());
+  cell.b = static_cast<float>(in.ReadReal());
+  cell.c = static_cast<float>(in.ReadReal());
+  cell.alpha = static_cast<float>(in.ReadReal());
+  cell.beta = static_cast<float>(in.ReadReal());
+  cell.gamma = static_cast<float>(in.ReadReal());
+}
+
 }  // namespace zire

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/cell.h"
+
 namespace zire {
 
 struct TextReader {
@@ -46,5 +48,8 @@ bool ParseInteger(std::string_view text, long& value);
 // The same with 0 for a field that is not a number.
 double FieldReal(std::string_view text);
 long FieldInteger(std::string_view text);
+
+// The six lattice constants a, b, c, alpha, beta, gamma, free format, into `cell`.
+void ReadLatticeConstants(TextReader& in, CellParams& cell);
 
 }  // namespace zire

@@ -34,12 +34,7 @@ void ImportXyz() {
   if (!marker) fail(name + ": no [ line found!");
   CellParams cell;
   const long n = in.ReadInteger(-32768, 32767);
-  cell.a = static_cast<float>(in.ReadReal());
-  cell.b = static_cast<float>(in.ReadReal());
-  cell.c = static_cast<float>(in.ReadReal());
-  cell.alpha = static_cast<float>(in.ReadReal());
-  cell.beta = static_cast<float>(in.ReadReal());
-  cell.gamma = static_cast<float>(in.ReadReal());
+  ReadLatticeConstants(in, cell);
   cell.natom = static_cast<int16_t>(n);
   cell.sgnr = 1;
   cell.crystal_system = 1;
