@@ -35,11 +35,6 @@ namespace {
 
 ShellState shellState;
 
-constexpr int kWindowTop = 25;  // screen row of the structure window's origin
-constexpr int Y(int screenY) {
-  return screenY - kWindowTop;
-}
-
 constexpr int kRightButton = 2;
 constexpr int kRotationPaceMs = 200;
 constexpr int kTogglePaceMs = 1000;

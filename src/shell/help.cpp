@@ -17,11 +17,6 @@ namespace zire {
 
 namespace {
 
-constexpr int kWindowTop = 25;  // the viewer draws in the structure window
-constexpr int Y(int screenY) {
-  return screenY - kWindowTop;
-}
-
 constexpr size_t kMaxLine = 255;
 constexpr std::string_view kPageEnd = "------";
 constexpr std::string_view kScreenBase = "v";

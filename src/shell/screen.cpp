@@ -18,14 +18,6 @@ namespace {
 
 ScreenState screenState;
 
-constexpr int kWindowTop = 25;  // screen row of the structure window's origin
-
-// Whole-screen y to structure-window y: the pieces below the menu bar are written with the
-// screen coordinates of the layout and drawn in the structure window.
-constexpr int Y(int screenY) {
-  return screenY - kWindowTop;
-}
-
 constexpr int kIconOutline = 0;
 constexpr int kIconFill = 11;
 constexpr int kIconAxis = 13;

@@ -34,7 +34,13 @@ int CentreOffset(int x1, int x2, int count, int charWidth);
 
 void UseWholeScreen();      // (0, 0)-(639, 479)
 void UseStructureWindow();  // (0, 25)-(639, 479), below the menu bar
-void UsePictureArea();      // (76, 56)-(625, 442), inside the picture frame
+constexpr int kStructureWindowTop = 25;
+// Whole-screen y to structure-window y: the layout gives screen rows; pieces below the menu
+// bar are drawn in the structure window.
+constexpr int Y(int screenY) {
+  return screenY - kStructureWindowTop;
+}
+void UsePictureArea();  // (76, 56)-(625, 442), inside the picture frame
 
 void ShowStatusText(std::string_view text);  // the message field of the status strip
 void ClearStructureWindow();                 // grey below the status strip
