@@ -1,0 +1,74 @@
+// The bond-length search at the atom table's capacity: 2222 atoms, every pair compared once
+// (2 467 531 fractional separations). The structure: 2197 atoms on a 13 x 13 x 13 grid of
+// step 1/13 and 25 more on a diagonal line. Two searches: the grid step as the reference
+// (the 6084 neighbour pairs of the grid and a few on the line bonded, as a click on two
+// neighbours gives) and a tolerance so wide that one pair in seven is bonded, which measures
+// making the records as well as the search.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+
+#include "model/model.h"
+#include "settings/settings.h"
+#include "tools/bonds.h"
+
+namespace zire {
+namespace {
+
+constexpr int kGrid = 13;
+
+void SetUpTable() {
+  ResetModel();
+  ResetSettings();
+  ResetBonds();
+  AtomTable& t = Model().atomTable;
+  int n = 0;
+  for (int i = 0; i < kGrid; ++i) {
+    for (int j = 0; j < kGrid; ++j) {
+      for (int k = 0; k < kGrid; ++k) {
+        ++n;
+        t.frac[static_cast<std::size_t>(n)] = {static_cast<float>(i) / kGrid,
+                                               static_cast<float>(j) / kGrid,
+                                               static_cast<float>(k) / kGrid};
+      }
+    }
+  }
+  while (n < kAtomTableCapacity) {
+    ++n;
+    const float s = static_cast<float>(n % 97) / 97.0f;
+    t.frac[static_cast<std::size_t>(n)] = {s, 1 - s, 0.3f + s / 3};
+  }
+  for (int i = 1; i <= n; ++i) t.shown[static_cast<std::size_t>(i)] = 1;
+  t.count = static_cast<int16_t>(n);
+  t.built = true;
+}
+
+void Search(benchmark::State& state, float tolerance) {
+  SetUpTable();
+  const float reference = FractionalSeparation(1, 2);  // neighbours along z
+  std::size_t bonds = 0;
+  for (auto _ : state) {
+    Bonds().bondList.clear();
+    AddBondsAtSeparation(reference, tolerance);
+    bonds = Bonds().bondList.size();
+    benchmark::DoNotOptimize(bonds);
+  }
+  state.counters["atoms"] = Model().atomTable.count;
+  state.counters["bonds"] = static_cast<double>(bonds);
+  state.counters["pairs/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kAtomTableCapacity * (kAtomTableCapacity - 1) / 2,
+      benchmark::Counter::kIsRate);
+}
+
+void BM_SearchNeighbours(benchmark::State& state) {
+  Search(state, 0.005f);
+}
+BENCHMARK(BM_SearchNeighbours)->Unit(benchmark::kMillisecond);
+
+void BM_SearchWide(benchmark::State& state) {
+  Search(state, 0.3f);
+}
+BENCHMARK(BM_SearchWide)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zire

@@ -1,0 +1,84 @@
+// Clip mode (see clip.h).
+#include "tools/clip.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "device/clock.h"   // Delay
+#include "device/files.h"   // ResolvePath, WriteFileAtomic
+#include "device/mouse.h"   // WaitForClickOrKey
+#include "model/model.h"    // Model(): cell, atomTable
+#include "report/report.h"  // FormatF, FormatI: the number formats of the file
+#include "ui/message.h"     // FlashMessage, FlashMessageFor, ShowMessage
+#include "ui/panels.h"      // UseWholeScreen
+#include "view/depth.h"     // PickAtom
+#include "view/view.h"      // Redraw
+
+namespace zire {
+
+namespace {
+
+constexpr int kEscape = 27;
+// Below this many atoms every clip waits a little, so that the atom is seen to go.
+constexpr int kSmallStructure = 100;
+constexpr int kClipWaitMs = 500;
+
+// The file so far, made complete with the trailer: written after every clip, so that the
+// file on disk is always a whole XYZ file, also when the program ends inside the mode.
+bool WriteClipFile(const std::string& atomLines, int count) {
+  std::string error;
+  if (WriteFileAtomic(ResolvePath(kClipFileName), atomLines + ClipTrailer(count, Model().cell),
+                      &error)) {
+    return true;
+  }
+  ShowMessage(std::string(kClipFileName) + " cannot be written");
+  return false;
+}
+
+}  // namespace
+
+std::string ClipAtomLine(int atom) {
+  const AtomTable& t = Model().atomTable;
+  const auto i = static_cast<std::size_t>(atom);
+  const auto& f = t.frac[i];
+  return FormatF(f[0], 8, 4) + FormatF(f[1], 8, 4) + FormatF(f[2], 8, 4) +
+         FormatI(t.element[i], 4) + "  " + t.label[i] + "\r\n";
+}
+
+std::string ClipTrailer(int count, const CellParams& cell) {
+  std::string text = "[natom a b c alpha beta gamma]\r\n" + FormatI(count);
+  text += " ";
+  for (float v : {cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma}) {
+    text += FormatF(v, 8, 3);
+  }
+  return text + "\r\n";
+}
+
+void ClipMode() {
+  std::string atomLines;
+  int16_t clipped = 0;
+  if (!WriteClipFile(atomLines, clipped)) return;
+  FlashMessageFor("Click atoms ! Quit clip mode with <ESC> !", 1000);
+  AtomTable& table = Model().atomTable;
+  for (;;) {
+    const ClickOrKey press = WaitForClickOrKey();
+    if (press.key == kEscape) break;
+    const int atom = PickAtom(press.x, press.y);
+    if (atom == 0) break;  // no shown atom left: nothing more can be clipped
+    ++clipped;
+    table.shown[static_cast<std::size_t>(atom)] = 0;
+    atomLines += ClipAtomLine(atom);
+    if (!WriteClipFile(atomLines, clipped)) {
+      Redraw(9, 0, 0);
+      UseWholeScreen();
+      return;
+    }
+    Redraw(9, 0, 0);
+    if (table.count < kSmallStructure) Delay(kClipWaitMs);
+    UseWholeScreen();
+    if (clipped == table.count) break;
+  }
+  FlashMessage("Clip mode OFF !");
+}
+
+}  // namespace zire

@@ -1,0 +1,99 @@
+// Distance and angle measurement (see measure.h).
+#include "tools/measure.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "model/model.h"     // Model().atomTable: label
+#include "tools/pick.h"      // PickDistinctAtoms
+#include "ui/panels.h"       // ShowStatusText, UseStructureWindow, Pause
+#include "ui/text_format.h"  // RealText, TrimText
+
+namespace zire {
+
+namespace {
+
+constexpr double kDegree = 0.01745329252;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kPi = 3.141592653589793;
+
+using Vector = std::array<double, 3>;
+
+Vector Difference(const Cartesian& p, const Cartesian& q) {
+  return {static_cast<double>(p.x) - q.x, static_cast<double>(p.y) - q.y,
+          static_cast<double>(p.z) - q.z};
+}
+
+// The vector divided by its length; a zero vector stays zero.
+Vector Normalised(Vector v) {
+  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (length > 0) {
+    for (double& c : v) c /= length;
+  }
+  return v;
+}
+
+const std::string& LabelOf(int atom) {
+  return Model().atomTable.label[static_cast<std::size_t>(atom)];
+}
+
+Cartesian PointOf(int atom) {
+  return FractionalToCartesian(AtomFractional(atom));
+}
+
+void ShowResult(const std::string& text) {
+  UseStructureWindow();
+  ShowStatusText(text);
+  Pause();
+}
+
+}  // namespace
+
+float CartesianDistance(const Cartesian& p, const Cartesian& q) {
+  const Vector d = Difference(p, q);
+  return static_cast<float>(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+}
+
+// The cosine is kept in double precision: in single precision two collinear bonds give a
+// cosine one unit of the last place below 1, which reads as 0.020 degrees.
+float AngleDegrees(const Cartesian& p, const Cartesian& q, const Cartesian& r) {
+  const Vector u = Normalised(Difference(p, q));
+  const Vector v = Normalised(Difference(r, q));
+  const double k = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+  double theta = 0;
+  if (k >= 1) {
+    theta = 0;
+  } else if (k <= -1) {
+    theta = kPi;
+  } else {
+    theta = kHalfPi - std::atan(k / std::sqrt(1 - k * k));
+  }
+  return static_cast<float>(std::fabs(theta) / kDegree);
+}
+
+std::string DistanceText(int a, int b) {
+  const float d = CartesianDistance(PointOf(a), PointOf(b));
+  return TrimText(LabelOf(a)) + "-" + TrimText(LabelOf(b)) + " : " + RealText(d, 6, 3) +
+         " Angstroem";
+}
+
+std::string AngleText(int a, int b, int c) {
+  const float degrees = AngleDegrees(PointOf(a), PointOf(b), PointOf(c));
+  return TrimText(LabelOf(a)) + "-" + TrimText(LabelOf(b)) + "-" + TrimText(LabelOf(c)) + " : " +
+         RealText(degrees, 6, 3) + " deg";
+}
+
+void MeasureDistance() {
+  std::array<int, 3> atoms{};
+  if (!PickDistinctAtoms("Click two atoms !", 2, atoms)) return;
+  ShowResult(DistanceText(atoms[0], atoms[1]));
+}
+
+void MeasureAngle() {
+  std::array<int, 3> atoms{};
+  if (!PickDistinctAtoms("Click three atoms forming the angle !", 3, atoms)) return;
+  ShowResult(AngleText(atoms[0], atoms[1], atoms[2]));
+}
+
+}  // namespace zire
