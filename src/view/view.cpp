@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
-#include "device/clock.h"       // Delay
-#include "model/model.h"        // Model(): atomTable, xyzFileName, cellRange
-#include "render/render.h"      // DrawStructure
-#include "settings/settings.h"  // CurrentSettings, ReadSettings
-#include "tools/bonds.h"        // Bonds().bondsHidden
+#include "device/clock.h"        // Delay
+#include "model/model.h"         // Model(): atomTable, xyzFileName, cellRange
+#include "postscript/options.h"  // ResetPsViewOptions
+#include "postscript/page.h"     // WritePostScriptPage
+#include "render/render.h"       // DrawStructure
+#include "settings/settings.h"   // CurrentSettings, ReadSettings
+#include "tools/bonds.h"         // Bonds().bondsHidden
 
 namespace zire {
 
@@ -102,8 +104,9 @@ ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset) {
 void Redraw(int rotationCode, int shiftCode, int sense) {
   if (!viewState.PostScriptArmed) BuildAtomTable();
   if (rotationCode > 0) RotateView(rotationCode, sense, CurrentSettings().RotationAngle);
-  // An armed PostScript page is written at this point, before the screen picture and with
-  // the same codes; its writer clears PostScriptArmed.
+  // An armed page is written before the screen picture, in the depth order of the last
+  // drawing; the writer clears PostScriptArmed.
+  if (viewState.PostScriptArmed) WritePostScriptPage();
   DrawStructure(rotationCode, shiftCode);
 }
 
@@ -119,6 +122,7 @@ void ResetView() {
   v.StereoSeparation = 130;
   v.ShowCellBox = true;
   Bonds().bondsHidden = false;
+  ResetPsViewOptions();
   Model().xyzFileName.clear();
   Model().cellRange = CellRange{};
 }

@@ -108,8 +108,10 @@ ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset);
 double PerspectiveScale(float depth, bool* visible);
 
 // rotationCode 0 none, 1..3 one step, 9 rebuild; shiftCode 0 none, 1..4 one shift step;
-// sense 1 negative angle.
+// sense 1 negative angle. With PostScriptArmed the page of the picture is written first.
 void Redraw(int rotationCode, int shiftCode, int sense);
+// The view reset: the ViewState values, bonds shown, the page options of the PostScript
+// room (style, label size, labels, sphere highlight), no XYZ name, the cell range 0..1.
 void ResetView();
 void InitView();  // the configuration file, then ResetView; once at start-up
 void StartStereo();

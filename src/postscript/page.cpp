@@ -1,0 +1,267 @@
+// The PostScript page of the current picture (see page.h). The pass mirrors the screen
+// drawing: atoms from the farthest to the nearest, each preceded by the cell edges at least
+// as far away and followed by the bonds drawn at it; only the projection (page points, y
+// upwards) and the strokes differ.
+#include "postscript/page.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "device/files.h"            // ResolvePath
+#include "model/model.h"             // Model(): atom table, cell
+#include "postscript/options.h"      // CurrentPsOptions
+#include "postscript/writer.h"       // the emitters
+#include "render/render.h"           // kCellEdges, AtomRadius, BondRimShift, BondStart
+#include "settings/element_table.h"  // ColorOf
+#include "settings/settings.h"       // CurrentSettings
+#include "tools/bonds.h"             // Bonds()
+#include "ui/message.h"              // ShowDone, ShowMessage
+#include "ui/text_format.h"          // TimeStamp
+#include "view/view.h"               // View, Frame, RotateView, PerspectiveScale, RoundPixel
+
+namespace zire {
+
+namespace {
+
+// The picture centre on the page before the shifts, relative to the translated origin.
+constexpr int kPageCentreX = 281;
+constexpr int kPageCentreY = 184;
+
+struct PagePoint {
+  int x = 0, y = 0;
+  bool visible = true;  // false at or behind the perspective eye
+};
+
+struct BondRef {
+  BondRecord* record = nullptr;
+  bool searched = false;  // from BondList
+};
+
+// What one pass works with.
+struct PagePass {
+  float zoom = 0;
+  int offset = 0;
+  std::vector<PagePoint> atom;  // atom k at k
+  std::array<PagePoint, 9> corner{};
+  std::array<int, 9> slotOf{};  // corner number -> slot
+  std::array<bool, 12> edgeDue{};
+  // The bonds drawn at atom k (the first of their two atoms), in list order.
+  std::vector<std::vector<BondRef>> bondsAt;
+};
+
+PagePoint PageProjection(const ViewPoint& p, float zoom, int offset) {
+  PagePoint out;
+  const double f = PerspectiveScale(p[0], &out.visible);
+  const ViewState& v = View();
+  out.x = RoundPixel(p[1] * f * zoom + kPageCentreX + v.ShiftX + offset);
+  out.y = RoundPixel(p[2] * f * zoom + kPageCentreY - v.ShiftY);
+  return out;
+}
+
+void ProjectAll(PagePass& pass) {
+  const AtomTable& t = Model().atomTable;
+  pass.atom.assign(static_cast<std::size_t>(t.count) + 1, PagePoint{});
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(t.count); ++i) {
+    pass.atom[i] = PageProjection(t.pos[i], pass.zoom, pass.offset);
+  }
+  const CellFrame& frame = Frame();
+  pass.slotOf.fill(0);
+  for (std::size_t k = 1; k <= 8; ++k) {
+    pass.corner[k] = PageProjection(frame.corners[k].pos, pass.zoom, pass.offset);
+    const int number = frame.corners[k].number;
+    if (number >= 1 && number <= 8)
+      pass.slotOf[static_cast<std::size_t>(number)] = static_cast<int>(k);
+  }
+}
+
+void PrepareBonds(PagePass& pass, int count) {
+  BondState& all = Bonds();
+  if (!all.bondsHidden) {
+    for (BondRecord& b : all.bondList) b.toDraw = 1;
+    for (BondRecord& b : all.connectionList) b.toDraw = 1;
+  }
+  pass.bondsAt.assign(static_cast<std::size_t>(count) + 1, {});
+  auto group = [&](BondRecordList& list, bool searched) {
+    for (BondRecord& b : list) {
+      if (b.atom1 < 1 || b.atom1 > count || b.atom2 < 1 || b.atom2 > count) continue;
+      const auto at = static_cast<std::size_t>(std::min(b.atom1, b.atom2));
+      pass.bondsAt[at].push_back(BondRef{&b, searched});
+    }
+  };
+  group(all.bondList, true);
+  group(all.connectionList, false);
+}
+
+void DrawEdge(const PagePass& pass, std::size_t e) {
+  const int slotA = pass.slotOf[static_cast<std::size_t>(kCellEdges[e][0])];
+  const int slotB = pass.slotOf[static_cast<std::size_t>(kCellEdges[e][1])];
+  if (slotA == 0 || slotB == 0) return;  // no cell frame built yet
+  const PagePoint& a = pass.corner[static_cast<std::size_t>(slotA)];
+  const PagePoint& b = pass.corner[static_cast<std::size_t>(slotB)];
+  if (!a.visible || !b.visible) return;
+  const int cellColor = CurrentSettings().CellColor;
+  if (CurrentPsOptions().PsInColour) {
+    PsLineColour(a.x, a.y, b.x, b.y, 0, 0, 0.5, cellColor);
+  } else {
+    PsLineGrey(a.x, a.y, b.x, b.y, 0, 0, 1, 1);  // a white line underneath
+    PsLineGrey(a.x, a.y, b.x, b.y, 0, 0, GreyOfColour(cellColor), 0.5);
+  }
+}
+
+void DrawDueEdges(PagePass& pass, float depth) {
+  const CellFrame& frame = Frame();
+  for (std::size_t k = 1; k <= 8; ++k) {
+    if (!(frame.corners[k].pos[0] >= depth)) continue;
+    const int n = frame.corners[k].number;
+    for (std::size_t e = 0; e < kCellEdges.size(); ++e) {
+      if (!pass.edgeDue[e] || (kCellEdges[e][0] != n && kCellEdges[e][1] != n)) continue;
+      DrawEdge(pass, e);
+      pass.edgeDue[e] = false;
+    }
+  }
+}
+
+void DrawRemainingEdges(PagePass& pass) {
+  for (std::size_t e = 0; e < kCellEdges.size(); ++e) {
+    if (pass.edgeDue[e]) DrawEdge(pass, e);
+    pass.edgeDue[e] = false;
+  }
+}
+
+// The stick width at depth p1: 4 points at the picture's centre depth, thinner behind it and
+// thicker in front, with and without perspective.
+double BondWidth(float depth) {
+  const double m = 45.0 * static_cast<double>(CurrentSettings().PerspectiveFactor);
+  const double distance = m + static_cast<double>(depth);
+  return distance > 0 ? 4 * m / distance : 4.0;
+}
+
+void DrawBond(const PagePass& pass, BondRef ref, int atom, int r) {
+  BondRecord& b = *ref.record;
+  b.toDraw = 0;
+  const PagePoint& q1 = pass.atom[static_cast<std::size_t>(b.atom1)];
+  const PagePoint& q2 = pass.atom[static_cast<std::size_t>(b.atom2)];
+  if (!q1.visible || !q2.visible) return;
+  const AtomTable& t = Model().atomTable;
+  const ViewPoint& from = t.pos[static_cast<std::size_t>(b.atom1)];
+  const ViewPoint& to = t.pos[static_cast<std::size_t>(b.atom2)];
+  const PagePoint& here = pass.atom[static_cast<std::size_t>(atom)];
+  const PixelPoint start =
+      BondStart({here.x, here.y}, {q1.x, q1.y}, {q2.x, q2.y}, BondRimShift(from, to, r));
+  const PagePoint& end = atom == b.atom2 ? q1 : q2;
+  const PsOptions& o = CurrentPsOptions();
+  double colourCode = 0;
+  if (o.PsInColour) {
+    colourCode = b.color + 100.0;
+  } else {
+    colourCode = GreyOfColour(ref.searched ? CurrentSettings().BondColor : b.color);
+  }
+  PsBond(start.x, start.y, end.x, end.y, BondWidth(t.pos[static_cast<std::size_t>(atom)][0]),
+         colourCode, b.lineStyle, b.width);
+}
+
+void DrawAtom(const PagePoint& at, int r, int element, const std::string& label) {
+  const PsOptions& o = CurrentPsOptions();
+  const int col = ColorOf(element);
+  const double colourCode = o.PsInColour ? col + 100.0 : GreyOfColour(col);
+  if (o.PsAtomStyle == 1) {
+    PsSphere(at.x, at.y, r, colourCode, 20, o.PsHighlightX, o.PsHighlightY);
+  } else if (o.PsAtomStyle == 2 || o.PsAtomStyle == 3) {
+    PsDisc(at.x, at.y, r, colourCode, o.PsAtomStyle);
+  }
+  if (o.PsLabelsOn) PsShowAt(label, at.x, at.y, 0);
+}
+
+void PagePassOf(PagePass& pass) {
+  const ViewState& v = View();
+  const AtomTable& t = Model().atomTable;
+  pass.edgeDue.fill(true);
+  PrepareBonds(pass, t.count);
+  ProjectAll(pass);
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(t.count); ++i) {
+    const float depth = t.pos[i][0];
+    if (v.ShowCellBox) DrawDueEdges(pass, depth);
+    const int r = AtomRadius(t.element[i], depth, pass.zoom);
+    const PagePoint& at = pass.atom[i];
+    if (t.shown[i] == 1 && at.visible) DrawAtom(at, r, t.element[i], t.label[i]);
+    for (const BondRef& ref : pass.bondsAt[i]) {
+      if (ref.record->toDraw == 1) DrawBond(pass, ref, static_cast<int>(i), r);
+    }
+  }
+  if (v.ShowCellBox) DrawRemainingEdges(pass);
+}
+
+void DrawAxisCross() {
+  const CellFrame& frame = Frame();
+  constexpr std::array<const char*, 4> kNames = {"", "a", "b", "c"};
+  for (std::size_t k = 1; k <= 3; ++k) {
+    const ViewPoint& a = frame.axis[k];
+    const int dx = RoundPixel(a[1] / static_cast<double>(frame.axisScale));
+    const int dy = RoundPixel(-a[2] / static_cast<double>(frame.axisScale));
+    PsLineGrey(30, 30, 30 + dx, 30 - dy, 0, 0, 0, 0.5);
+    PsShowAt(kNames[k], 30 + dx, 30 - dy, 0);
+  }
+}
+
+void WriteScene() {
+  const ViewState& v = View();
+  PagePass pass;
+  if (!v.StereoOn) {
+    pass.zoom = v.Zoom;
+    PagePassOf(pass);
+  } else {
+    pass.zoom = v.StereoZoom;
+    RotateView(3, 1, v.StereoAngle);
+    pass.offset = v.StereoSeparation;
+    PagePassOf(pass);
+    RotateView(3, 2, v.StereoAngle);
+    pass.offset = -v.StereoSeparation;
+    PagePassOf(pass);
+  }
+  DrawAxisCross();
+}
+
+// The folder of the pages, made when it is missing.
+void MakePsFolder() {
+  std::error_code ec;
+  const std::filesystem::path folder = ResolvePath(kPsFolder);
+  if (!std::filesystem::exists(folder, ec)) std::filesystem::create_directories(folder, ec);
+}
+
+}  // namespace
+
+std::string PsFailureText(std::string_view fileName) {
+  return "PS\\" + std::string(fileName) + " cannot be written";
+}
+
+void WritePostScriptPage() {
+  const PsOptions& o = CurrentPsOptions();
+  PsBegin("PS\\" + o.PsFileName, kPsCreator, TimeStamp());
+  PsGsave();
+  PsSetFont("Times-BoldItalic", 15);
+  PsShowAt("ZIRE", 50, 766, 0);
+  PsGrestore();
+  PsGsave();
+  PsTranslate(30, 200);
+  PsSetFont("Times-Roman", o.PsLabelSize);
+  WriteScene();
+  View().PostScriptArmed = false;
+  PsGrestore();
+  PsSetFont("Times-BoldItalic", 12);
+  PsShowCentred(o.PsFileName, 0, 598, 50, 0);
+  PsSetFont("Times-Roman", 5);
+  PsShowCentred(TimeStamp(), 0, 598, 40, 0);
+  MakePsFolder();
+  std::string error;
+  if (!PsEnd(&error)) {
+    ShowMessage(PsFailureText(o.PsFileName));
+    return;
+  }
+  ShowDone();
+}
+
+}  // namespace zire
