@@ -7,7 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev gemmi-dev
+  libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev gemmi-dev tao-pegtl-dev
   python3-gemmi
   xvfb xauth xdotool imagemagick python3-xlib ghostscript
 )

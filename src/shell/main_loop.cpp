@@ -13,7 +13,8 @@
 #include "settings/settings.h"  // WriteSettings
 #include "shell/commands.h"     // CommandOfClick, PassGate, RunCommand
 #include "shell/screen.h"       // DrawScreen, ShowFileName
-#include "shell/startup.h"      // CellFileNameFor
+#include "shell/startup.h"      // CellFileNameFor, CifPathFor
+#include "ui/file_chooser.h"    // OpenCifFile
 #include "view/view.h"          // InitView, Redraw
 
 namespace zire {
@@ -21,9 +22,17 @@ namespace zire {
 namespace {
 
 // The cell file named on the command line: its name in the status strip, then the load,
-// the generation of the cell and the first picture.
-void OpenCommandLineFile(const std::string& argument) {
+// the generation of the cell and the first picture. A CIF file is converted first; one that
+// cannot be used leaves nothing open (a rendering run ends on its failure).
+void OpenCommandLineFile(const std::string& argument, bool rendering) {
   ModelState& model = Model();
+  if (std::optional<std::filesystem::path> cif = CifPathFor(argument)) {
+    if (!OpenCifFile(*cif, !rendering)) return;
+    Shell().InputLoaded = true;
+    ShowFileName(model.cellFileName);
+    Redraw(9, 0, 0);
+    return;
+  }
   model.cellFileName = CellFileNameFor(argument);
   model.atomTable.built = false;
   Shell().InputLoaded = true;
@@ -47,7 +56,7 @@ int RenderScreen(const std::string& file) {
 std::optional<int> MainLoop(const CommandLine& line) {
   InitView();
   DrawScreen();
-  if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile);
+  if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, !line.render.empty());
   if (!line.render.empty()) return RenderScreen(line.render);
   for (;;) {
     MouseResult click = WaitForClick();

@@ -14,6 +14,7 @@
 #include "device/mouse.h"
 #include "device/palette.h"
 #include "device/startup.h"
+#include "model/cif.h"
 #include "shell/main_loop.h"
 #include "ui/message.h"
 
@@ -83,6 +84,16 @@ std::string CellFileNameFor(std::string_view argument) {
   std::string name = UpperCaseName(argument);
   if (name.find('.') == std::string::npos) name += ".CEL";
   return name;
+}
+
+std::optional<fs::path> CifPathFor(std::string_view argument) {
+  if (!IsCifName(argument)) return std::nullopt;
+  const fs::path given{std::string(argument)};
+  if (given.has_parent_path()) return given;
+  fs::path inCellFolder = ResolvePath("CELL\\" + std::string(argument));
+  std::error_code ec;
+  if (!fs::exists(inCellFolder, ec) && fs::exists(given, ec)) return given;
+  return inCellFolder;
 }
 
 void FadeStep() {

@@ -1,6 +1,8 @@
 // Start-up and shutdown of the program.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,10 @@ std::string UpperCaseName(std::string_view text);
 // The cell file name for a command-line argument: upper-cased, ".CEL" added when the name
 // has no "." anywhere.
 std::string CellFileNameFor(std::string_view argument);
+
+// The CIF file a command-line argument names, when it ends in ".cif" (any case): a plain name
+// is looked for in CELL\ first, then in the current folder; a name with a folder is a path.
+std::optional<std::filesystem::path> CifPathFor(std::string_view argument);
 
 void FadeStep();  // one pass: every DAC register 1..255 one step darker
 void FadeOut();   // 64 passes, one per display refresh

@@ -2,13 +2,17 @@
 // the screen and the caller's viewport back before it returns.
 #include "ui/file_chooser.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "device/failure.h"   // Failure: a CIF that cannot be used
 #include "device/files.h"     // FindFiles
 #include "device/graphics.h"  // Graphics, SetViewPort, SetColor, OutTextXY
 #include "device/mouse.h"     // GetPress, GetMouse, LimitMouse, FreeMouse
+#include "model/cif.h"        // IsCifName, ConvertCif
 #include "model/model.h"      // Model, LoadCellFile, LoadSpaceGroup
 #include "ui/entry.h"         // IntText
+#include "ui/message.h"       // ShowMessage
 #include "ui/panels.h"        // DrawWindowFrame, ShadowText, UseStructureWindow, Pause
 #include "ui/rounding.h"      // RoundHalfEven
 #include "ui/screen_save.h"   // SaveScreenToFiles, LoadScreenFromFiles, DeleteScreenFiles
@@ -82,9 +86,9 @@ int SelectName(const NameList& list) {
   return list.Holds(n) ? n : 0;
 }
 
-std::optional<std::string> RunChooser(std::string_view pattern, bool withHeading) {
+std::optional<std::string> RunChooser(std::vector<std::string> names, bool withHeading) {
   NameList list;
-  list.names = ListFiles(pattern);
+  list.names = std::move(names);
   list.rows = ListRows(list.Count());
   Viewport caller = CurrentViewport();
   UseStructureWindow();
@@ -123,14 +127,50 @@ int NameAt(int x, int y, int rows) {
 }
 
 bool ChooseFile(std::string_view pattern, std::string& name, size_t maxLength) {
-  std::optional<std::string> chosen = RunChooser(pattern, true);
+  std::optional<std::string> chosen = RunChooser(ListFiles(pattern), true);
   if (!chosen || chosen->size() > maxLength) return false;
   name = *chosen;
   return true;
 }
 
+std::vector<std::string> ListCellFiles() {
+  std::vector<std::string> names = FindFiles("CELL\\*.CEL");
+  std::vector<std::string> cifs = FindFiles("CELL\\*.CIF");
+  names.insert(names.end(), cifs.begin(), cifs.end());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> listed;
+  for (std::string& name : names) {
+    if (name.starts_with('.')) continue;  // hidden
+    if (static_cast<int>(listed.size()) == kMaxListedFiles) break;
+    listed.push_back(std::move(name));
+  }
+  return listed;
+}
+
+bool OpenCifFile(const fs::path& cif, bool showFailure) {
+  CifConversion converted;
+  try {
+    converted = ConvertCif(cif);
+  } catch (const Failure& failure) {
+    if (!showFailure) throw;
+    ShowMessage(failure.message);
+    return false;
+  }
+  ModelState& model = Model();
+  model.cellFileName = converted.cellFileName;
+  model.atomTable.built = false;
+  LoadCellFile();
+  LoadSpaceGroup();
+  Viewport caller = CurrentViewport();
+  UseStructureWindow();
+  ShowStatusText(converted.note);
+  SetViewPort(caller.left, caller.top, caller.right, caller.bottom, caller.clip);
+  return true;
+}
+
 bool OpenCellFile() {
-  std::optional<std::string> chosen = RunChooser("CELL\\*.CEL", false);
+  std::optional<std::string> chosen = RunChooser(ListCellFiles(), false);
+  if (chosen && IsCifName(*chosen)) return OpenCifFile(ResolvePath("CELL\\" + *chosen), true);
   ModelState& model = Model();
   if (chosen) model.cellFileName = *chosen;
   // No choice and no current file: nothing to read again, and no reason to end the program.

@@ -1,0 +1,234 @@
+// A CIF structure written as a cell file CELL\NAME.CEL (see cif.h).
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "device/failure.h"
+#include "device/files.h"
+#include "model/cif.h"
+
+namespace zire {
+
+namespace {
+
+constexpr size_t kLabelLength = 4;
+constexpr size_t kStatusChars = 34;  // what the status field shows
+constexpr int kMaxAtoms = 32767;     // the count line's 16-bit number
+
+[[noreturn]] void Problem(const std::string& file, std::string_view what) {
+  fail(file + ": " + std::string(what));
+}
+
+std::string Compact(std::string_view label) {
+  std::string out;
+  for (char c : label) {
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  }
+  return out.empty() ? std::string(label) : out;
+}
+
+// The letters a label starts with (at most two), which usually name the element.
+std::string LetterPrefix(std::string_view label) {
+  size_t n = 0;
+  while (n < label.size() && n < 2 && std::isalpha(static_cast<unsigned char>(label[n]))) ++n;
+  return std::string(label.substr(0, n));
+}
+
+// The choices for a label that its first four characters do not tell apart: the prefix with
+// the end of the label ("O1011" -> "O011"), the first four characters when no other label
+// took them, then the prefix with a number.
+std::vector<std::string> OtherChoices(std::string_view compact) {
+  std::vector<std::string> choices;
+  std::string prefix = LetterPrefix(compact);
+  std::string rest(compact.substr(prefix.size()));
+  size_t room = kLabelLength - prefix.size();
+  if (rest.size() > room) choices.push_back(prefix + rest.substr(rest.size() - room));
+  choices.emplace_back(compact.substr(0, kLabelLength));
+  for (std::string p = prefix.empty() ? std::string(compact.substr(0, 1)) : prefix; !p.empty();
+       p.pop_back()) {
+    int width = static_cast<int>(kLabelLength - p.size());
+    int limit = 1;
+    for (int i = 0; i < width; ++i) limit *= 10;
+    for (int k = 1; k < limit; ++k) {
+      std::string digits = std::to_string(k);
+      choices.push_back(p + std::string(static_cast<size_t>(width) - digits.size(), '0') + digits);
+    }
+  }
+  return choices;
+}
+
+std::string Fixed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string SettingText(const TableSetting& s) {
+  return s.setting == 1 ? std::to_string(s.sgnr)
+                        : std::to_string(s.sgnr) + "/" + std::to_string(s.setting);
+}
+
+std::string AtomLine(const CifSite& site) {
+  std::string label = site.label.substr(0, kLabelLength);
+  label.resize(kLabelLength, ' ');
+  char number[16];
+  std::snprintf(number, sizeof number, "%4d", site.element);
+  return label + number + Fixed(" %10.6f", site.x) + Fixed(" %10.6f", site.y) +
+         Fixed(" %10.6f", site.z) + Fixed(" %9.4f", site.b);
+}
+
+// The name the old cell file is kept under: NAME.BAK, else NAME.B01 .. NAME.B99.
+std::optional<fs::path> FreeBackupName(const fs::path& cellFile) {
+  const std::string stem = cellFile.stem().string();
+  for (int k = 0; k < 100; ++k) {
+    char extension[8];
+    std::snprintf(extension, sizeof extension, k == 0 ? ".BAK" : ".B%02d", k);
+    const std::string name = stem + extension;
+    std::error_code ec;
+    if (!fs::exists(ResolvePath("CELL\\" + name), ec) && !ec) return cellFile.parent_path() / name;
+  }
+  return std::nullopt;
+}
+
+std::string StatusNote(const CifStructure& cif, const CifConversion& c,
+                       const std::optional<TableSetting>& setting) {
+  if (!cif.symmetryGiven) return "no symmetry in CIF: P 1 used";
+  if (c.inSpaceGroup1) return "setting not in table: P 1 used";
+  if (!c.backupName.empty()) {
+    std::string kept = "old file kept as " + c.backupName;
+    return kept.size() <= kStatusChars ? kept : "old cell file kept as backup";
+  }
+  return "from CIF, spacegroup " + SettingText(*setting);
+}
+
+}  // namespace
+
+std::vector<std::string> ShortLabels(const std::vector<std::string>& labels) {
+  const size_t n = labels.size();
+  std::vector<std::string> result(n);
+  std::vector<std::string> first(n);
+  std::set<std::string> taken;
+  std::map<std::string, std::set<std::string>> owners;  // first choice -> its full labels
+  for (size_t i = 0; i < n; ++i) {
+    if (labels[i].size() <= kLabelLength) {
+      result[i] = labels[i];  // short labels stay as they are
+      taken.insert(labels[i]);
+    } else {
+      first[i] = Compact(labels[i]).substr(0, kLabelLength);
+      owners[first[i]].insert(labels[i]);
+    }
+  }
+  std::map<std::string, std::string> given;  // full label -> its short one
+  for (size_t i = 0; i < n; ++i) {
+    if (labels[i].size() <= kLabelLength || owners[first[i]].size() != 1) continue;
+    if (taken.count(first[i])) continue;
+    result[i] = first[i];
+    given[labels[i]] = first[i];
+    taken.insert(first[i]);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (labels[i].size() <= kLabelLength) continue;
+    if (auto g = given.find(labels[i]); g != given.end()) {
+      result[i] = g->second;
+      continue;
+    }
+    result[i] = first[i];  // when every choice is taken, the sites share a label
+    for (const std::string& choice : OtherChoices(Compact(labels[i]))) {
+      if (taken.count(choice)) continue;
+      result[i] = choice;
+      break;
+    }
+    given[labels[i]] = result[i];
+    taken.insert(result[i]);
+  }
+  return result;
+}
+
+bool IsCifName(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string_view end = name.substr(name.size() - 4);
+  return end[0] == '.' && std::tolower(static_cast<unsigned char>(end[1])) == 'c' &&
+         std::tolower(static_cast<unsigned char>(end[2])) == 'i' &&
+         std::tolower(static_cast<unsigned char>(end[3])) == 'f';
+}
+
+std::string CellNameForCif(const fs::path& cif) {
+  std::string name = cif.stem().string();
+  if (name.empty()) name = "CIF";
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name + ".CEL";
+}
+
+std::string CellFileText(const CifStructure& cif, const std::optional<TableSetting>& setting) {
+  std::vector<CifSite> sites = cif.sites;
+  std::vector<std::string> labels;
+  for (const CifSite& site : sites) labels.push_back(site.label);
+  labels = ShortLabels(labels);
+  for (size_t i = 0; i < sites.size(); ++i) sites[i].label = labels[i];
+  if (!setting) sites = ExpandToCell(sites, cif.group);
+  if (sites.size() > static_cast<size_t>(kMaxAtoms)) Problem(cif.fileName, "too many atoms!");
+
+  std::string text;
+  auto line = [&text](const std::string& s) { text += s + "\r\n"; };
+  line("CELL " + Fixed(" %9.5f", cif.cell[0]) + Fixed(" %9.5f", cif.cell[1]) +
+       Fixed(" %9.5f", cif.cell[2]) + Fixed(" %9.4f", cif.cell[3]) + Fixed(" %9.4f", cif.cell[4]) +
+       Fixed(" %9.4f", cif.cell[5]));
+  char count[32];
+  std::snprintf(count, sizeof count, "NATOM %4zu", sites.size());
+  line(count);
+  for (const CifSite& site : sites) line(AtomLine(site));
+  line("RGNR  " + (setting ? SettingText(*setting) : std::string("1")));
+  line("Converted by Zire from " + cif.fileName + ", data_" + cif.block + ".");
+  if (!cif.title.empty()) line("Compound: " + cif.title);
+  if (!cif.symmetryGiven) {
+    line("The CIF gives no symmetry: space group 1 (P 1) taken.");
+  } else if (setting) {
+    line("Symmetry " + cif.symmetry + " is table setting " + SettingText(*setting) + " (" +
+         setting->symbol + ").");
+  } else {
+    line("Symmetry " + cif.symmetry + " has no setting in ZQ.SGR: space group 1 with all " +
+         std::to_string(sites.size()) + " positions of the cell.");
+  }
+  return text;
+}
+
+CifConversion ConvertCif(const fs::path& cifPath) {
+  const CifStructure cif = ReadCif(cifPath);
+  const std::optional<TableSetting> setting = FindTableSetting(cif.group);
+  const std::string text = CellFileText(cif, setting);
+
+  CifConversion result;
+  result.cellFileName = CellNameForCif(cifPath);
+  result.inSpaceGroup1 = !setting;
+  const std::string shown = "CELL\\" + result.cellFileName;
+  std::error_code ec;
+  fs::create_directories(ResolvePath("CELL"), ec);
+  const fs::path target = ResolvePath(shown);
+
+  bool write = true;
+  std::optional<fs::path> backup;
+  if (fs::exists(target, ec)) {
+    std::string old;
+    if (!fs::is_regular_file(target, ec)) Problem(cif.fileName, shown + " is not a file!");
+    if (ReadWholeFile(target, old) && old == text) write = false;
+    if (write) {
+      backup = FreeBackupName(target);
+      if (!backup) Problem(cif.fileName, shown + " exists and has no free backup name!");
+      fs::rename(target, *backup, ec);
+      if (ec) Problem(cif.fileName, shown + " cannot be kept!");
+      result.backupName = backup->filename().string();
+    }
+  }
+  std::string error;
+  if (write && !WriteFileAtomic(target, text, &error)) {
+    if (backup) fs::rename(*backup, target, ec);
+    Problem(cif.fileName, shown + " cannot be written!");
+  }
+  result.note = StatusNote(cif, result, setting);
+  return result;
+}
+
+}  // namespace zire

@@ -1,0 +1,421 @@
+// Reading a CIF file into a CifStructure, and symmetry operations (see cif.h).
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <gemmi/cif.hpp>       // cif::read_memory: the CIF parser
+#include <gemmi/elem.hpp>      // find_element: element symbols
+#include <gemmi/numb.hpp>      // cif::as_number: numbers with their uncertainty removed
+#include <gemmi/symmetry.hpp>  // parse_triplet, symops_from_hall, find_spacegroup_by_name
+#include <set>
+
+#include "device/failure.h"
+#include "device/files.h"
+#include "model/cell.h"
+#include "model/cif.h"
+#include "model/reader.h"
+
+namespace zire {
+
+namespace {
+
+namespace cif = gemmi::cif;
+
+constexpr int kMaxGroupOrder = 192;  // F m -3 m: 48 rotations times 4 lattice points
+constexpr int kMaxRotationEntry = 2;
+constexpr int kMaxSites = 32767;
+constexpr int kLastElement = 106;
+constexpr double kMaxCoordinate = 1000;
+constexpr double kEightPiSquared = 78.95683520871486;
+constexpr size_t kMaxTitle = 200;
+
+[[noreturn]] void Problem(const std::string& file, std::string_view what) {
+  fail(file + ": " + std::string(what));
+}
+
+// " (line 4)" from a parser message "cif:4:1: unterminated text field".
+std::string LineOf(std::string_view message) {
+  size_t colon = message.find(':');
+  if (colon == std::string_view::npos) return "";
+  size_t end = colon + 1;
+  while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end]))) ++end;
+  if (end == colon + 1) return "";
+  return " (line " + std::string(message.substr(colon + 1, end - colon - 1)) + ")";
+}
+
+// Printable ASCII with runs of blanks made one, at most `limit` characters.
+std::string Printable(std::string_view text, size_t limit) {
+  std::string out;
+  for (char c : text) {
+    bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (blank) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else if (c > ' ' && c < 127) {
+      out += c;
+    }
+    if (out.size() >= limit) break;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// A label as the cell file can hold it: printable characters without blanks.
+std::string LabelText(std::string_view text) {
+  std::string label = Printable(text, 64);
+  std::erase(label, ' ');
+  return label;
+}
+
+// The first value of a tag that is given (not "?" or "."), unquoted; empty when none.
+std::string Value(cif::Block& block, std::initializer_list<const char*> tags) {
+  for (const char* tag : tags) {
+    cif::Column column = block.find_values(tag);
+    for (int i = 0; i < column.length(); ++i) {
+      if (!cif::is_null(column[i])) return cif::as_string(column[i]);
+    }
+  }
+  return "";
+}
+
+bool Has(cif::Block& block, const char* tag) {
+  return static_cast<bool>(block.find_values(tag));
+}
+
+// Operation triplets of the symmetry loop, in either dictionary's tag.
+std::vector<std::string> Triplets(cif::Block& block) {
+  std::vector<std::string> triplets;
+  for (const char* tag : {"_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz"}) {
+    cif::Column column = block.find_values(tag);
+    for (int i = 0; i < column.length(); ++i) {
+      if (!cif::is_null(column[i])) triplets.push_back(cif::as_string(column[i]));
+    }
+    if (!triplets.empty()) break;
+  }
+  return triplets;
+}
+
+// A triplet as gemmi's parser takes it: decimal fractions ("0.5", "0.3333") as 24ths, and no
+// number of more than three digits; nothing for characters that belong to no triplet.
+std::optional<std::string> NormalisedTriplet(std::string_view text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+      size_t end = i;
+      while (end < text.size() &&
+             (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) {
+        ++end;
+      }
+      std::string_view number = text.substr(i, end - i);
+      if (number.find('.') == std::string_view::npos) {
+        if (number.size() > 3) return std::nullopt;
+        out += number;
+      } else {
+        double value = 0;
+        if (!ParseReal(number, value) || value > 100) return std::nullopt;
+        double in24 = value * kSymDen;
+        if (std::fabs(in24 - std::round(in24)) > 0.02) return std::nullopt;
+        out += std::to_string(static_cast<int>(std::lround(in24))) + "/24";
+      }
+      i = end;
+      continue;
+    }
+    if (std::string_view("xyzXYZ+-/*, \t").find(c) == std::string_view::npos) return std::nullopt;
+    out += c == '\t' ? ' ' : c;
+    ++i;
+  }
+  return out;
+}
+
+int Determinant(const std::array<int, 9>& r) {
+  return r[0] * (r[4] * r[8] - r[5] * r[7]) - r[1] * (r[3] * r[8] - r[5] * r[6]) +
+         r[2] * (r[3] * r[7] - r[4] * r[6]);
+}
+
+int Wrapped(int t) {
+  return ((t % kSymDen) + kSymDen) % kSymDen;
+}
+
+// A gemmi operation (all in 24ths) as a SymOp; nothing when a rotation entry is no whole
+// number or too large for a crystallographic rotation.
+std::optional<SymOp> FromGemmi(const gemmi::Op& op) {
+  SymOp s;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      int v = op.rot[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      if (v % kSymDen != 0 || std::abs(v / kSymDen) > kMaxRotationEntry) return std::nullopt;
+      s.rot[static_cast<size_t>(3 * i + j)] = v / kSymDen;
+    }
+    s.tran[static_cast<size_t>(i)] = Wrapped(op.tran[static_cast<size_t>(i)]);
+  }
+  return s;
+}
+
+std::vector<SymOp> FromGemmi(const gemmi::GroupOps& ops) {
+  std::vector<SymOp> list;
+  for (const gemmi::Op& op : ops) {
+    if (std::optional<SymOp> s = FromGemmi(op)) list.push_back(*s);
+  }
+  return list;
+}
+
+SymOp Identity() {
+  SymOp id;
+  id.rot = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  return id;
+}
+
+// a * b: first b, then a. Nothing when a rotation entry grows past what a crystallographic
+// rotation has (a product of operations of infinite order).
+std::optional<SymOp> Product(const SymOp& a, const SymOp& b) {
+  SymOp c;
+  for (size_t i = 0; i < 3; ++i) {
+    int t = a.tran[i];
+    for (size_t j = 0; j < 3; ++j) {
+      int v = 0;
+      for (size_t k = 0; k < 3; ++k) v += a.rot[3 * i + k] * b.rot[3 * k + j];
+      if (std::abs(v) > kMaxRotationEntry) return std::nullopt;
+      c.rot[3 * i + j] = v;
+      t += a.rot[3 * i + j] * b.tran[j];
+    }
+    c.tran[i] = Wrapped(t);
+  }
+  return c;
+}
+
+struct Symmetry {
+  std::vector<SymOp> ops;
+  std::string name;
+  bool given = true;
+};
+
+Symmetry ReadSymmetry(cif::Block& block, const std::string& file, double alpha, double gamma) {
+  Symmetry sym;
+  const std::string hm =
+      Value(block, {"_space_group_name_H-M_alt", "_symmetry_space_group_name_H-M"});
+  const std::string hall =
+      Value(block, {"_space_group_name_Hall", "_symmetry_space_group_name_Hall"});
+  const std::string number =
+      Value(block, {"_space_group_IT_number", "_symmetry_Int_Tables_number"});
+  std::vector<std::string> triplets = Triplets(block);
+  if (!triplets.empty()) {
+    for (const std::string& triplet : triplets) {
+      std::optional<SymOp> op = ParseSymOp(triplet);
+      if (!op) Problem(file, "bad symmetry operation '" + Printable(triplet, 30) + "'!");
+      sym.ops.push_back(*op);
+    }
+    sym.name = hm.empty() ? "symmetry operations" : hm;
+  } else if (!hall.empty()) {
+    try {
+      sym.ops = FromGemmi(gemmi::symops_from_hall(hall.c_str()));
+    } catch (const std::exception&) {
+      Problem(file, "unknown Hall symbol '" + Printable(hall, 30) + "'!");
+    }
+    sym.name = "Hall " + hall;
+  } else if (!hm.empty() || !number.empty()) {
+    const gemmi::SpaceGroup* sg = nullptr;
+    if (!hm.empty()) {
+      sg = gemmi::find_spacegroup_by_name(hm, alpha, gamma);
+    } else if (long n = 0; ParseInteger(number, n) && n >= 1 && n <= 230) {
+      sg = gemmi::find_spacegroup_by_number(static_cast<int>(n));
+    }
+    if (!sg)
+      Problem(file, "unknown space group '" + Printable(hm.empty() ? number : hm, 30) + "'!");
+    sym.ops = FromGemmi(sg->operations());
+    sym.name = sg->xhm();
+  } else {
+    sym.ops = {Identity()};
+    sym.name = "P 1";
+    sym.given = false;
+  }
+  return sym;
+}
+
+// The data block with cell constants and fractional coordinates; a message for what is
+// missing when no block has both.
+cif::Block& StructureBlock(cif::Document& doc, const std::string& file) {
+  if (doc.blocks.empty()) Problem(file, "not a CIF file (no data block)!");
+  bool cell = false, sites = false;
+  for (cif::Block& block : doc.blocks) {
+    bool hasCell = Has(block, "_cell_length_a");
+    if (hasCell && Has(block, "_atom_site_fract_x")) return block;
+    cell = cell || hasCell;
+    sites = sites || Has(block, "_atom_site_label") || Has(block, "_atom_site_type_symbol") ||
+            Has(block, "_atom_site_fract_x");
+  }
+  if (!cell) Problem(file, "no cell constants!");
+  if (!sites) Problem(file, "no atom sites!");
+  Problem(file, "atom sites without fractional coordinates!");
+}
+
+std::array<double, 6> ReadCell(cif::Block& block, const std::string& file) {
+  static const char* const kTags[6] = {"_cell_length_a",   "_cell_length_b",
+                                       "_cell_length_c",   "_cell_angle_alpha",
+                                       "_cell_angle_beta", "_cell_angle_gamma"};
+  std::array<double, 6> cell{};
+  for (size_t i = 0; i < 6; ++i) {
+    std::string text = Value(block, {kTags[i]});
+    if (text.empty()) Problem(file, "no cell constants!");
+    cell[i] = cif::as_number(text);
+    bool length = i < 3;
+    if (!(cell[i] > 0) || !(cell[i] < (length ? 10000 : 180))) {
+      Problem(file, "bad cell constants!");
+    }
+  }
+  if (!(CellVolume(static_cast<float>(cell[0]), static_cast<float>(cell[1]),
+                   static_cast<float>(cell[2]), static_cast<float>(cell[3]),
+                   static_cast<float>(cell[4]), static_cast<float>(cell[5])) > 0)) {
+    Problem(file, "bad cell constants!");
+  }
+  return cell;
+}
+
+// B from B_iso, else 8 pi^2 U_iso; 0 when neither is a number.
+double BFactor(const cif::Table::Row& row, size_t bColumn, size_t uColumn) {
+  double b = NAN;
+  if (row.has2(bColumn)) {
+    b = cif::as_number(row[bColumn]);
+  } else if (row.has2(uColumn)) {
+    b = kEightPiSquared * cif::as_number(row[uColumn]);
+  }
+  return std::isfinite(b) ? b : 0.0;
+}
+
+std::vector<CifSite> ReadSites(cif::Block& block, const std::string& file) {
+  enum : size_t { kX, kY, kZ, kLabel, kType, kB, kU };
+  cif::Table table =
+      block.find("_atom_site_", {"fract_x", "fract_y", "fract_z", "?label", "?type_symbol",
+                                 "?B_iso_or_equiv", "?U_iso_or_equiv"});
+  if (!table.ok()) Problem(file, "atom sites without fractional coordinates!");
+  if (table.length() == 0) Problem(file, "no atom sites!");
+  if (table.length() > static_cast<size_t>(kMaxSites)) Problem(file, "too many atom sites!");
+  std::vector<CifSite> sites;
+  for (size_t i = 0; i < table.length(); ++i) {
+    cif::Table::Row row = table[static_cast<int>(i)];
+    CifSite site;
+    std::string type = row.has2(kType) ? cif::as_string(row[kType]) : "";
+    site.label = LabelText(row.has2(kLabel) ? cif::as_string(row[kLabel]) : "");
+    if (site.label.empty()) site.label = LabelText(type);
+    if (site.label.empty()) Problem(file, "site " + std::to_string(i + 1) + " has no label!");
+    int element = type.empty() ? 0 : ElementOfSymbol(type);
+    if (element == 0) element = ElementOfSymbol(site.label);
+    if (element == 0) {
+      Problem(file, "unknown element '" + Printable(type.empty() ? site.label : type, 12) +
+                        "' (site " + Printable(site.label, 12) + ")!");
+    }
+    site.element = static_cast<uint8_t>(element);
+    double* coordinates[3] = {&site.x, &site.y, &site.z};
+    for (size_t k = 0; k < 3; ++k) {
+      double v = row.has2(k) ? cif::as_number(row[k]) : NAN;
+      if (!(std::fabs(v) < kMaxCoordinate)) {
+        Problem(file, "site " + Printable(site.label, 12) + " has no coordinates!");
+      }
+      *coordinates[k] = v;
+    }
+    site.b = BFactor(row, kB, kU);
+    sites.push_back(std::move(site));
+  }
+  return sites;
+}
+
+}  // namespace
+
+std::optional<SymOp> ParseSymOp(std::string_view triplet) {
+  std::optional<std::string> text = NormalisedTriplet(triplet);
+  if (!text) return std::nullopt;
+  gemmi::Op op;
+  try {
+    op = gemmi::parse_triplet(*text);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  std::optional<SymOp> s = FromGemmi(op);
+  if (s && std::abs(Determinant(s->rot)) != 1) return std::nullopt;
+  return s;
+}
+
+std::vector<SymOp> CloseGroup(const std::vector<SymOp>& ops) {
+  std::set<SymOp> seen{Identity()};
+  std::vector<SymOp> group{Identity()};
+  for (const SymOp& op : ops) {
+    if (std::abs(Determinant(op.rot)) != 1) return {};
+    if (seen.insert(op).second) group.push_back(op);
+  }
+  for (bool grown = true; grown;) {
+    grown = false;
+    const size_t count = group.size();
+    for (size_t i = 0; i < count; ++i) {
+      for (size_t j = 0; j < count; ++j) {
+        std::optional<SymOp> c = Product(group[i], group[j]);
+        if (!c) return {};
+        if (!seen.insert(*c).second) continue;
+        group.push_back(*c);
+        grown = true;
+        if (static_cast<int>(group.size()) > kMaxGroupOrder) return {};
+      }
+    }
+  }
+  return {seen.begin(), seen.end()};
+}
+
+std::array<double, 3> ApplySymOp(const SymOp& op, const std::array<double, 3>& p) {
+  std::array<double, 3> image{};
+  for (size_t i = 0; i < 3; ++i) {
+    image[i] = static_cast<double>(op.tran[i]) / kSymDen;
+    for (size_t j = 0; j < 3; ++j) image[i] += op.rot[3 * i + j] * p[j];
+  }
+  return image;
+}
+
+int ElementOfSymbol(std::string_view symbol) {
+  size_t letters = 0;
+  while (letters < symbol.size() && letters < 2 &&
+         std::isalpha(static_cast<unsigned char>(symbol[letters]))) {
+    ++letters;
+  }
+  if (letters == 0) return 0;
+  auto number = [&](size_t length) {
+    char name[3] = {symbol[0], length > 1 ? symbol[1] : '\0', '\0'};
+    return gemmi::Element(gemmi::find_element(name)).atomic_number();
+  };
+  // Two letters that name an element are that element ("Co", also "Bh", which this system
+  // has no data for); else the first letter alone ("OW3" is oxygen).
+  int z = letters == 2 ? number(2) : 0;
+  if (z == 0) z = number(1);
+  return z <= kLastElement ? z : 0;
+}
+
+CifStructure ReadCif(const fs::path& path) {
+  CifStructure s;
+  s.fileName = path.filename().string();
+  const std::string& file = s.fileName;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) Problem(file, "file does not exist!");
+  std::string text;
+  if (!ReadWholeFile(path, text)) Problem(file, "file cannot be read!");
+  cif::Document doc;
+  try {
+    doc = cif::read_memory(text.data(), text.size(), "cif");
+  } catch (const std::exception& e) {
+    Problem(file, "not a CIF file" + LineOf(e.what()) + "!");
+  }
+  try {
+    cif::Block& block = StructureBlock(doc, file);
+    s.block = block.name;
+    s.cell = ReadCell(block, file);
+    s.sites = ReadSites(block, file);
+    Symmetry sym = ReadSymmetry(block, file, s.cell[3], s.cell[5]);
+    s.group = CloseGroup(sym.ops);
+    if (s.group.empty()) Problem(file, "symmetry operations make no space group!");
+    s.symmetry = sym.name;
+    s.symmetryGiven = sym.given;
+    s.title = Printable(Value(block, {"_chemical_name_mineral", "_chemical_name_common",
+                                      "_chemical_name_systematic", "_chemical_formula_sum"}),
+                        kMaxTitle);
+  } catch (const std::exception& e) {  // a structure gemmi could not take apart
+    Problem(file, "unreadable CIF (" + Printable(e.what(), 40) + ")!");
+  }
+  return s;
+}
+
+}  // namespace zire

@@ -1,0 +1,219 @@
+// The setting of the space-group table that a CIF's operations belong to, and the positions
+// of the cell for a CIF whose setting the table lacks (see cif.h).
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "device/failure.h"
+#include "model/cif.h"
+#include "model/generate.h"    // kSiteTolerance
+#include "model/reader.h"      // TextReader, ParseInteger, FieldInteger
+#include "model/spacegroup.h"  // SplitOperator, ComponentValue, ReduceToCell
+
+namespace zire {
+
+namespace {
+
+using Tran = std::array<int, 3>;
+
+// The lattice translations of each lattice code of the table, in 24ths (0.66666666 is 16).
+std::vector<Tran> CentringOf(int latticeCode) {
+  switch (latticeCode) {
+    case 4:
+      return {{0, 12, 12}};
+    case 5:
+      return {{12, 0, 12}};
+    case 6:
+      return {{12, 12, 0}};
+    case 7:
+      return {{0, 12, 12}, {12, 0, 12}, {12, 12, 0}};
+    case 13:
+      return {{12, 12, 12}};
+    case 14:
+      return {{16, 8, 8}, {8, 16, 16}};
+    case 15:
+      return {{8, 16, 8}, {16, 8, 16}};
+    default:
+      return {};
+  }
+}
+
+int Wrapped(int t) {
+  return ((t % kSymDen) + kSymDen) % kSymDen;
+}
+
+// One operator line read by the table's own rules: the value of each component at the origin
+// gives the translation, at the unit vectors the rotation. Nothing when a value is not a
+// whole number of 24ths (text that is no operation).
+std::optional<SymOp> LineOperation(std::string_view line) {
+  const OperatorText text = SplitOperator(line);
+  const std::string* components[3] = {&text.x, &text.y, &text.z};
+  SymOp op;
+  for (size_t i = 0; i < 3; ++i) {
+    const double origin = ComponentValue(*components[i], 0, 0, 0);
+    const double in24 = origin * kSymDen;
+    if (std::fabs(in24 - std::round(in24)) > 0.01) return std::nullopt;
+    op.tran[i] = Wrapped(static_cast<int>(std::lround(in24)));
+    for (size_t j = 0; j < 3; ++j) {
+      const double v = ComponentValue(*components[i], j == 0 ? 1.0f : 0.0f, j == 1 ? 1.0f : 0.0f,
+                                      j == 2 ? 1.0f : 0.0f) -
+                       origin;
+      if (std::fabs(v - std::round(v)) > 1e-4) return std::nullopt;
+      op.rot[3 * i + j] = static_cast<int>(std::lround(v));
+    }
+  }
+  return op;
+}
+
+SymOp Shifted(SymOp op, const Tran& t) {
+  for (size_t i = 0; i < 3; ++i) op.tran[i] = Wrapped(op.tran[i] + t[i]);
+  return op;
+}
+
+SymOp Negated(SymOp op) {
+  for (int& r : op.rot) r = -r;
+  for (int& t : op.tran) t = Wrapped(-t);
+  return op;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The table's own test for a block header: "#14" not followed by another digit.
+bool HeaderHasKey(std::string_view line, std::string_view key) {
+  for (size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
+    size_t after = at + key.size();
+    if (after == line.size() || !IsDigit(line[after])) return true;
+  }
+  return false;
+}
+
+struct TableBlock {
+  std::string header;
+  int sgnr = 0;
+  int setting = 0, centric = 0, nops = 0, lattice = 0;
+  std::string symbol;
+  std::vector<std::string> lines;
+};
+
+// The four integers of a parameter line and the symbol after them; false when it has fewer.
+bool ReadParameters(const std::string& line, TableBlock& block) {
+  int* values[4] = {&block.setting, nullptr, &block.centric, &block.nops};
+  size_t pos = 0;
+  for (int* value : values) {
+    size_t start = line.find_first_not_of(" \t", pos);
+    if (start == std::string::npos) return false;
+    size_t end = line.find_first_of(" \t", start);
+    if (end == std::string::npos) end = line.size();
+    long v = 0;
+    if (!ParseInteger(std::string_view(line).substr(start, end - start), v)) return false;
+    if (value) *value = static_cast<int>(v);
+    pos = end;
+  }
+  size_t symbol = line.find_first_not_of(" \t", pos);
+  block.symbol = symbol == std::string::npos ? "" : line.substr(symbol);
+  return block.nops >= 0 && block.nops <= 255;
+}
+
+// Every block of the table in file order; the table's layout is fixed by the script that
+// writes it (scripts/make_sgr.py).
+std::vector<TableBlock> ReadTable() {
+  TextReader in;
+  if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
+  std::vector<TableBlock> blocks;
+  std::string line;
+  while (in.ReadLine(line)) {
+    if (line.size() < 2 || line[0] != '#' || !IsDigit(line[1])) continue;
+    TableBlock block;
+    block.header = line;
+    long number = 0;
+    size_t end = 1;
+    while (end < line.size() && IsDigit(line[end]) && end < 5) ++end;
+    if (!ParseInteger(std::string_view(line).substr(1, end - 1), number)) continue;
+    block.sgnr = static_cast<int>(number);
+    std::string parameters, fields;
+    if (!in.ReadLine(parameters) || !ReadParameters(parameters, block)) break;
+    if (!in.ReadLine(fields)) break;
+    block.lattice = fields.size() >= 14 ? static_cast<int>(FieldInteger(fields.substr(12, 2))) : 0;
+    for (int k = 0; k < block.nops && in.ReadLine(line); ++k) block.lines.push_back(line);
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+// Whether the cell file's "RGNR sgnr/setting" finds block `index`: the first block in file
+// order whose header holds the key and whose setting is the one asked for.
+bool LookupFinds(const std::vector<TableBlock>& blocks, size_t index) {
+  const TableBlock& wanted = blocks[index];
+  const std::string key = "#" + std::to_string(wanted.sgnr);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (HeaderHasKey(blocks[i].header, key) && (blocks[i].setting & 0xFF) == wanted.setting) {
+      return i == index;
+    }
+  }
+  return false;
+}
+
+double CellDistance(double a, double b) {
+  double d = std::fabs(a - b);
+  return std::min(d, 1.0 - d);
+}
+
+}  // namespace
+
+std::vector<SymOp> BlockGroup(const std::vector<std::string>& operatorLines, int centric,
+                              int latticeCode) {
+  std::vector<Tran> centring = CentringOf(latticeCode);
+  centring.insert(centring.begin(), Tran{0, 0, 0});
+  std::set<SymOp> group;
+  for (const std::string& line : operatorLines) {
+    std::optional<SymOp> op = LineOperation(line);
+    if (!op) return {};
+    for (const Tran& t : centring) {
+      group.insert(Shifted(*op, t));
+      if (centric == 1) group.insert(Shifted(Negated(*op), t));
+    }
+  }
+  return {group.begin(), group.end()};
+}
+
+std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group) {
+  std::vector<TableBlock> blocks = ReadTable();
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const TableBlock& b = blocks[i];
+    if (b.setting < 1 || b.setting > 99 || b.sgnr < 1 || b.sgnr > 230) continue;
+    const size_t order =
+        b.lines.size() * (CentringOf(b.lattice).size() + 1) * (b.centric == 1 ? 2 : 1);
+    if (order != group.size()) continue;  // cannot be the same set
+    if (BlockGroup(b.lines, b.centric, b.lattice) != group) continue;
+    if (!LookupFinds(blocks, i)) continue;
+    return TableSetting{b.sgnr, b.setting, b.symbol};
+  }
+  return std::nullopt;
+}
+
+std::vector<CifSite> ExpandToCell(const std::vector<CifSite>& sites,
+                                  const std::vector<SymOp>& group) {
+  std::vector<CifSite> cell;
+  for (const CifSite& site : sites) {
+    const size_t first = cell.size();
+    for (const SymOp& op : group) {
+      std::array<double, 3> image = ApplySymOp(op, {site.x, site.y, site.z});
+      Fractional p = ReduceToCell(image[0], image[1], image[2]);
+      bool known = std::any_of(cell.begin() + static_cast<ptrdiff_t>(first), cell.end(),
+                               [&](const CifSite& other) {
+                                 return CellDistance(other.x, p.x) < kSiteTolerance &&
+                                        CellDistance(other.y, p.y) < kSiteTolerance &&
+                                        CellDistance(other.z, p.z) < kSiteTolerance;
+                               });
+      if (known) continue;
+      CifSite copy = site;
+      copy.x = p.x, copy.y = p.y, copy.z = p.z;
+      cell.push_back(std::move(copy));
+    }
+  }
+  return cell;
+}
+
+}  // namespace zire

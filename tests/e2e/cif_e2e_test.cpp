@@ -1,0 +1,139 @@
+// CIF files through the real program: named on the command line of a rendering run and of a
+// scripted run, and chosen from the "*.cel" list; what the screen shows and which cell files
+// the working folder holds afterwards. Bad CIF files give their message and change nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/e2e_support.h"
+#include "ui/panels.h"  // CentreOffset: where a centred text stands
+
+namespace zire {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test;
+
+fs::path Fixture(const std::string& name) {
+  return fs::path(ZIRE_SOURCE_DIR) / "tests/data/cif" / name;
+}
+
+// The text of the status strip's message field (yellow, centred between x 360 and 635).
+std::string StatusText(const Image& image, const std::string& expected) {
+  const int n = static_cast<int>(expected.size());
+  return ReadText(image, 360 + CentreOffset(360, 635, n, 8) + 1, 32, n, 14);
+}
+
+// The text of a waiting message box (light cyan, centred between x 120 and 520) when it says
+// `expected`; the box stands 300 pixels below the top of the viewport in use.
+std::string MessageText(const Image& image, const std::string& expected) {
+  const int n = static_cast<int>(expected.size());
+  const int x = 120 + CentreOffset(120, 520, n, 8) + 1;
+  for (int top : {0, 25}) {
+    std::string text = ReadText(image, x, top + 315, n, 11);
+    if (text == expected) return text;
+  }
+  return "";
+}
+
+bool InMessageField(int x, int y) {
+  return x >= 360 && x <= 635 && y >= 25 && y <= 45;
+}
+
+std::string Binary() {
+  std::string bytes;
+  for (int i = 0; i < 1024; ++i) bytes += static_cast<char>((i * 37) & 0xFF);
+  return bytes;
+}
+
+class CifE2eTest : public E2eTest {};
+
+TEST_F(CifE2eTest, RenderingRunOpensACifGivenByItsPath) {
+  // quartz.cif from anywhere becomes CELL/QUARTZ.CEL; the bundled one is kept as QUARTZ.BAK.
+  // The picture is the one of the bundled cell file: only the message field differs.
+  const fs::path cifWork = dir.path / "cif", celWork = dir.path / "cel";
+  const fs::path cifPng = dir.path / "cif.png", celPng = dir.path / "cel.png";
+  RunResult run = RunZire(
+      {"--render", cifPng.string(), "--workdir", cifWork.string(), Fixture("quartz.cif").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  run = RunZire({"--render", celPng.string(), "--workdir", celWork.string(), "quartz"});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  EXPECT_EQ(test::ReadText(cifWork / "CELL" / "QUARTZ.BAK"),
+            test::ReadText(fs::path(ZIRE_SOURCE_DIR) / "data/CELL/QUARTZ.CEL"));
+  EXPECT_NE(test::ReadText(cifWork / "CELL" / "QUARTZ.CEL").find("from quartz.cif"),
+            std::string::npos);
+  Image cif, cel;
+  ASSERT_TRUE(ReadPng(cifPng, cif));
+  ASSERT_TRUE(ReadPng(celPng, cel));
+  EXPECT_EQ(ReadText(cif, 70, 32, 16, 7), "file: QUARTZ.CEL");
+  EXPECT_EQ(StatusText(cif, "old file kept as QUARTZ.BAK"), "old file kept as QUARTZ.BAK");
+  int outside = 0, inside = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (InClockField(x, y)) continue;
+      bool same = ColourAt(cif, x, y) == ColourAt(cel, x, y) || ColourAt(cif, x, y) == 15 ||
+                  ColourAt(cel, x, y) == 15;  // the random highlight speckle
+      (InMessageField(x, y) ? inside : outside) += !same;
+    }
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inside, 0);
+}
+
+TEST_F(CifE2eTest, RenderingRunRefusesABadCif) {
+  test::WriteText(dir.path / "bad.cif", Binary());
+  const fs::path png = dir.path / "bad.png";
+  RunResult run = RunZire(
+      {"--render", png.string(), "--workdir", work.string(), (dir.path / "bad.cif").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zire: bad.cif: not a CIF file (line 1)!\n");
+  EXPECT_FALSE(fs::exists(png));
+  EXPECT_FALSE(fs::exists(work / "CELL" / "BAD.CEL"));
+}
+
+TEST_F(CifE2eTest, CelButtonListsAndOpensCifFiles) {
+  // A CIF in CELL/ is listed with the cell files (first here, its name sorting first); in a
+  // setting the table lacks it is opened in space group 1 and the status field says so.
+  fs::copy_file(Fixture("clinoen_shifted.cif"), work / "CELL" / "0shift.cif");
+  Run(kOpenCel + Shot("chooser") + Click(60, 97) + Shot("loaded"));
+  EXPECT_EQ(ReadText(Screen("chooser"), 50, 95, 10, 7), "0shift.cif");
+  Image loaded = Screen("loaded");
+  EXPECT_EQ(ReadText(loaded, 70, 32, 16, 7), "file: 0SHIFT.CEL");
+  EXPECT_EQ(StatusText(loaded, "setting not in table: P 1 used"), "setting not in table: P 1 used");
+  EXPECT_EQ(AtomsField(loaded), "atoms: 40 ");
+  const std::string cell = test::ReadText(work / "CELL" / "0SHIFT.CEL");
+  EXPECT_NE(cell.find("NATOM   40\r\n"), std::string::npos);
+  EXPECT_NE(cell.find("\r\nRGNR  1\r\n"), std::string::npos);
+}
+
+TEST_F(CifE2eTest, BadCifFromTheListLeavesTheStructureAsItWas) {
+  Cell("ROT.CEL", TwoAtomCell("0.75"));
+  test::WriteText(work / "CELL" / "0bad.cif", Binary());
+  const std::string message = "0bad.cif: not a CIF file (line 1)!";
+  Run(Shot("before") + kOpenCel + Click(60, 97) + Shot("message") + Click(600, 400) + Shot("after"),
+      "rot");
+  Image before = Screen("before");
+  EXPECT_EQ(ReadText(before, 70, 32, 13, 7), "file: ROT.CEL");
+  EXPECT_EQ(MessageText(Screen("message"), message), message);
+  EXPECT_EQ(Differences(before, Screen("after")), 0);
+  EXPECT_FALSE(fs::exists(work / "CELL" / "0BAD.CEL"));
+}
+
+TEST_F(CifE2eTest, BadCifOnTheCommandLineLeavesNothingOpen) {
+  // The message, then the program goes on with nothing open: commands are refused.
+  test::WriteText(dir.path / "cut.cif", "data_x\n_cell_length_a 5\n_title\n;\nnever ended\n");
+  const std::string message = "cut.cif: not a CIF file (line 6)!";
+  Run(Shot("message") + Click(600, 400) + Shot("after") + kRotate1 + Shot("refused"),
+      (dir.path / "cut.cif").string());
+  EXPECT_EQ(MessageText(Screen("message"), message), message);
+  Image after = Screen("after");
+  EXPECT_EQ(ReadText(after, 70, 32, 6, 7), "file: ");
+  EXPECT_EQ(ColourAt(after, kCentreX, kCentreY), 8);  // the empty picture area
+  EXPECT_EQ(Differences(after, Screen("refused")), 0);
+}
+
+}  // namespace
+}  // namespace zire
