@@ -9,25 +9,32 @@
 #include <limits>
 #include <vector>
 
-#include "device/clock.h"       // Delay
-#include "device/files.h"       // ResolvePath, ReadWholeFile, WriteFileAtomic
-#include "device/graphics.h"    // viewport
-#include "device/mouse.h"       // WaitForClick, MoveMouse, HideMouse, ShowMouse
-#include "model/model.h"        // Model: file names, cell range, atom table
-#include "model/spacegroup.h"   // LoadSpaceGroup
-#include "model/xyz.h"          // ImportXyz
-#include "settings/radii.h"     // AskRadiusFactor
-#include "settings/settings.h"  // RotationAngle, PaperColor
-#include "shell/help.h"         // ShowHelp
-#include "shell/screen.h"       // DrawStereoControls, DrawBoxControls, DrawPictureFrame
-#include "tools/bonds.h"        // the bond list emptied by a new structure
-#include "ui/entry.h"           // AskReal, AskText, RealText
-#include "ui/file_chooser.h"    // OpenCellFile, ChooseFile
-#include "ui/message.h"         // FlashMessage, ShowMessage, ShowDone
-#include "ui/panels.h"          // DrawPanel, shadowed text, viewports
-#include "ui/screen_save.h"     // SaveArea, RestoreArea
-#include "view/depth.h"         // PickAtom, ShowAtomInfo
-#include "view/view.h"          // View, Redraw, RotateView, ResetView, StartStereo
+#include "device/clock.h"             // Delay
+#include "device/files.h"             // ResolvePath, ReadWholeFile, WriteFileAtomic
+#include "device/graphics.h"          // viewport
+#include "device/mouse.h"             // WaitForClick, MoveMouse, HideMouse, ShowMouse
+#include "editor/editor.h"            // EditCellFile
+#include "model/model.h"              // Model: file names, cell range, atom table
+#include "model/spacegroup.h"         // LoadSpaceGroup
+#include "model/xyz.h"                // ImportXyz
+#include "postscript/options.h"       // PostScriptOptions
+#include "report/cell_listing.h"      // ShowCellListing
+#include "settings/options_dialog.h"  // OptionsDialog, AskPerspectiveFactor
+#include "settings/radii.h"           // AskRadiusFactor
+#include "settings/settings.h"        // RotationAngle, PaperColor
+#include "shell/help.h"               // ShowHelp
+#include "shell/screen.h"             // DrawStereoControls, DrawBoxControls, DrawPictureFrame
+#include "tools/bonds.h"              // BondsMenu, KillBonds, KillConnections
+#include "tools/clip.h"               // ClipMode
+#include "tools/connect.h"            // ConnectAtoms
+#include "tools/measure.h"            // MeasureAngle, MeasureDistance
+#include "ui/entry.h"                 // AskReal, AskText, RealText
+#include "ui/file_chooser.h"          // OpenCellFile, ChooseFile
+#include "ui/message.h"               // FlashMessage, ShowMessage, ShowDone
+#include "ui/panels.h"                // DrawPanel, shadowed text, viewports
+#include "ui/screen_save.h"           // SaveArea, RestoreArea
+#include "view/depth.h"               // PickAtom, ShowAtomInfo
+#include "view/view.h"                // View, Redraw, RotateView, ResetView, StartStereo
 
 namespace zire {
 
@@ -91,10 +98,6 @@ constexpr Region kRegions[] = {
     {kPostScriptDialog, 403, 619, 389, 409, 3},
     {kPostScriptDialog, 403, 619, 409, 429, 4},
 };
-
-void KillBondList() {
-  Bonds().bondList.clear();
-}
 
 void Rebuild() {
   Redraw(9, 0, 0);
@@ -227,7 +230,7 @@ void SetCellRange() {
   ModelState& model = Model();
   auto f = [](double v) { return static_cast<float>(RangeValue(v)); };
   model.cellRange = CellRange{f(low[0]), f(high[0]), f(low[1]), f(high[1]), f(low[2]), f(high[2])};
-  KillBondList();
+  KillBonds();
   LoadSpaceGroup();
   ResetViewAndControls();  // the next regeneration takes the whole cell again
   model.atomTable.built = false;
@@ -235,19 +238,23 @@ void SetCellRange() {
 }
 
 void OpenCell() {
-  KillBondList();
-  if (!OpenCellFile()) return;
+  if (!OpenCellFile()) return;  // a failed open keeps the structure and its bonds
+  KillBonds();
+  Model().xyzFileName.clear();  // the structure now comes from a cell file
   Rebuild();
   ShowFileName(Model().cellFileName);
 }
 
 void OpenXyz() {
   ModelState& model = Model();
-  ChooseFile("XYZ\\*.xyz", model.xyzFileName);
-  if (model.xyzFileName.empty()) return;  // nothing chosen and nothing to read again
+  if (!ChooseFile("XYZ\\*.xyz", model.xyzFileName)) return;  // nothing chosen, nothing read
   ShowFileName(model.xyzFileName);
   ImportXyz();
+  // The view reset empties the name; it is kept while the imported structure is shown, so
+  // that the cell listing knows the structure has no asymmetric unit of its own.
+  const std::string imported = model.xyzFileName;
   ResetViewAndControls();
+  model.xyzFileName = imported;
   Rebuild();
 }
 
@@ -265,6 +272,17 @@ void RenameClip() {
   shell.ClipTargetName = AskText("save CLIP.XYZ as [*.xyz]: ", "clip.xyz", 255);
   CopyTextFile("clip.xyz", "XYZ\\" + shell.ClipTargetName + ".xyz");
   ShowDone();
+}
+
+// The editor covers the structure window; what it covered comes back from the "e" bands.
+// The loaded structure stays as it was.
+void RunEditor() {
+  UseStructureWindow();
+  SaveScreenToFiles("e");
+  EditCellFile(Model().cellFileName, false);
+  UseStructureWindow();
+  LoadScreenFromFiles("e");
+  DeleteScreenFiles("e");
 }
 
 void PickInPicture(int x, int y) {
@@ -486,11 +504,37 @@ void RunCommand(CommandCode code, const MouseResult& click) {
     case kRadiusFactor:
       AskRadiusFactor();
       return Rebuild();
+    case kOptions:
+      OptionsDialog();
+      return Rebuild();
+    case kPerspectiveFactor:
+      AskPerspectiveFactor();
+      return Rebuild();
+    case kCellInfo:
+      return ShowCellListing();
     case kRenameClip:
       return RenameClip();
+    case kEditor:
+      return RunEditor();
+    case kPostScript:
+      return PostScriptOptions();
+    case kMeasureAngle:
+      return MeasureAngle();
+    case kMeasureDistance:
+      return MeasureDistance();
+    case kBondsMenu:
+      return BondsMenu();
+    case kClipAtoms:
+      return ClipMode();
+    case kConnectAtoms:
+      ConnectAtoms();
+      return Rebuild();
+    case kKillConnections:
+      KillConnections();
+      return Rebuild();
     default:
-      // No command here (0, the menu bar, panel rows without an entry), the exit box (the
-      // loop leaves), and the commands of the tools not yet built into this program.
+      // No command here (0, the menu bar, panel rows without an entry) and the exit box (the
+      // loop leaves).
       return;
   }
 }
