@@ -4,6 +4,7 @@
 // the page says; and a page that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -172,6 +173,43 @@ TEST_F(PsE2eTest, EmptyDiscsOfAStereoPair) {
   bool rim = false;
   for (int d = -1; d <= 1; ++d) rim = rim || Dark(Rgb(image, ScenePixel(x - r + d, y)));
   EXPECT_TRUE(rim);
+}
+
+// "connect A-B" from the front atom at the centre of rock salt to a neighbour (dx, dy pixels
+// away), with width code and style k + 1 and k, in colour 9 + k.
+std::string Connection(int k, int dx, int dy) {
+  constexpr int kSampleX[] = {45, 105, 167, 232};
+  return Panel(11) + Click(kCentreX, kCentreY) + Click(kCentreX + dx, kCentreY + dy) +
+         Click(20 + 15 * (9 + k) + 7, 450) + Click(kSampleX[k], 425) + Click(kSampleX[k], 436) +
+         Click(300, 450);
+}
+
+TEST_F(PsE2eTest, ConnectionsOfEveryStyleAndWidthOnAColourPage) {
+  Run(Connection(0, 100, 0) + Connection(1, -100, 0) + Connection(2, 0, -100) +
+          Connection(3, 0, 100) + kPsFile + kColourRow + Answer("STYLES"),
+      "nacl");
+  const std::vector<std::string> scene = Page("STYLES.PS");
+  // One solid stick (width code 1) and one dashed line of every other style.
+  EXPECT_EQ(Calls(scene, "colorbond").size(), 1u);
+  for (const char* dash :
+       {"[2 2] 0 setdash stroke", "[6 1 2 1] 0 setdash stroke", "[6 2] 0 setdash stroke"}) {
+    int lines = 0;
+    for (const std::string& line : scene) lines += line.ends_with(dash);
+    EXPECT_EQ(lines, 1) << dash;
+  }
+  // Widths 2, 3 and 4 scale the dashed lines by 2 / 3.5, 3 / 2.5 and 4 / 1.5 of the width
+  // the stick would have at the bond's depth (the same for the three: one depth).
+  std::vector<double> widths;
+  for (const std::string& line : scene) {
+    if (line.starts_with("gsave newpath") && line.ends_with("setlinewidth ")) {
+      widths.push_back(std::stod(line.substr(13)));
+    }
+  }
+  ASSERT_EQ(widths.size(), 3u);
+  std::sort(widths.begin(), widths.end());
+  EXPECT_NEAR(widths[1] / widths[0], (3 / 2.5) / (2 / 3.5), 0.01);
+  EXPECT_NEAR(widths[2] / widths[0], (4 / 1.5) / (2 / 3.5), 0.01);
+  Render();  // no Ghostscript error
 }
 
 TEST_F(PsE2eTest, ALabelWithParenthesesIsTextAndRunsNothing) {
