@@ -1,7 +1,6 @@
-// The PostScript page of the current picture (see page.h). The pass mirrors the screen
-// drawing: atoms from the farthest to the nearest, each preceded by the cell edges at least
-// as far away and followed by the bonds drawn at it; only the projection (page points, y
-// upwards) and the strokes differ.
+// The PostScript page of the current picture (see page.h). The page walks the painter's
+// order of the screen picture; only the projection (page points, y upwards) and the strokes
+// differ.
 #include "postscript/page.h"
 
 #include <algorithm>
@@ -15,7 +14,8 @@
 #include "model/model.h"             // Model(): atom table, cell
 #include "postscript/options.h"      // CurrentPsOptions
 #include "postscript/writer.h"       // the emitters
-#include "render/render.h"           // kCellEdges, AtomRadius, BondRimShift, BondStart
+#include "render/painter_order.h"    // PaintInDepthOrder, PaintPasses
+#include "render/render.h"           // AtomRadius, BondRimShift, BondStart
 #include "settings/element_table.h"  // ColorOf
 #include "settings/settings.h"       // CurrentSettings
 #include "tools/bonds.h"             // Bonds()
@@ -36,21 +36,12 @@ struct PagePoint {
   bool visible = true;  // false at or behind the perspective eye
 };
 
-struct BondRef {
-  BondRecord* record = nullptr;
-  bool searched = false;  // from BondList
-};
-
 // What one pass works with.
 struct PagePass {
   float zoom = 0;
   int offset = 0;
   std::vector<PagePoint> atom;  // atom k at k
   std::array<PagePoint, 9> corner{};
-  std::array<int, 9> slotOf{};  // corner number -> slot
-  std::array<bool, 12> edgeDue{};
-  // The bonds drawn at atom k (the first of their two atoms), in list order.
-  std::vector<std::vector<BondRef>> bondsAt;
 };
 
 PagePoint PageProjection(const ViewPoint& p, float zoom, int offset) {
@@ -69,39 +60,14 @@ void ProjectAll(PagePass& pass) {
     pass.atom[i] = PageProjection(t.pos[i], pass.zoom, pass.offset);
   }
   const CellFrame& frame = Frame();
-  pass.slotOf.fill(0);
   for (std::size_t k = 1; k <= 8; ++k) {
     pass.corner[k] = PageProjection(frame.corners[k].pos, pass.zoom, pass.offset);
-    const int number = frame.corners[k].number;
-    if (number >= 1 && number <= 8)
-      pass.slotOf[static_cast<std::size_t>(number)] = static_cast<int>(k);
   }
 }
 
-void PrepareBonds(PagePass& pass, int count) {
-  BondState& all = Bonds();
-  if (!all.bondsHidden) {
-    for (BondRecord& b : all.bondList) b.toDraw = 1;
-    for (BondRecord& b : all.connectionList) b.toDraw = 1;
-  }
-  pass.bondsAt.assign(static_cast<std::size_t>(count) + 1, {});
-  auto group = [&](BondRecordList& list, bool searched) {
-    for (BondRecord& b : list) {
-      if (b.atom1 < 1 || b.atom1 > count || b.atom2 < 1 || b.atom2 > count) continue;
-      const auto at = static_cast<std::size_t>(std::min(b.atom1, b.atom2));
-      pass.bondsAt[at].push_back(BondRef{&b, searched});
-    }
-  };
-  group(all.bondList, true);
-  group(all.connectionList, false);
-}
-
-void DrawEdge(const PagePass& pass, std::size_t e) {
-  const int slotA = pass.slotOf[static_cast<std::size_t>(kCellEdges[e][0])];
-  const int slotB = pass.slotOf[static_cast<std::size_t>(kCellEdges[e][1])];
-  if (slotA == 0 || slotB == 0) return;  // no cell frame built yet
-  const PagePoint& a = pass.corner[static_cast<std::size_t>(slotA)];
-  const PagePoint& b = pass.corner[static_cast<std::size_t>(slotB)];
+void DrawEdge(const PagePass& pass, std::size_t slotA, std::size_t slotB) {
+  const PagePoint& a = pass.corner[slotA];
+  const PagePoint& b = pass.corner[slotB];
   if (!a.visible || !b.visible) return;
   const int cellColor = CurrentSettings().CellColor;
   if (CurrentPsOptions().PsInColour) {
@@ -109,26 +75,6 @@ void DrawEdge(const PagePass& pass, std::size_t e) {
   } else {
     PsLineGrey(a.x, a.y, b.x, b.y, 0, 0, 1, 1);  // a white line underneath
     PsLineGrey(a.x, a.y, b.x, b.y, 0, 0, GreyOfColour(cellColor), 0.5);
-  }
-}
-
-void DrawDueEdges(PagePass& pass, float depth) {
-  const CellFrame& frame = Frame();
-  for (std::size_t k = 1; k <= 8; ++k) {
-    if (!(frame.corners[k].pos[0] >= depth)) continue;
-    const int n = frame.corners[k].number;
-    for (std::size_t e = 0; e < kCellEdges.size(); ++e) {
-      if (!pass.edgeDue[e] || (kCellEdges[e][0] != n && kCellEdges[e][1] != n)) continue;
-      DrawEdge(pass, e);
-      pass.edgeDue[e] = false;
-    }
-  }
-}
-
-void DrawRemainingEdges(PagePass& pass) {
-  for (std::size_t e = 0; e < kCellEdges.size(); ++e) {
-    if (pass.edgeDue[e]) DrawEdge(pass, e);
-    pass.edgeDue[e] = false;
   }
 }
 
@@ -140,9 +86,7 @@ double BondWidth(float depth) {
   return distance > 0 ? 4 * m / distance : 4.0;
 }
 
-void DrawBond(const PagePass& pass, BondRef ref, int atom, int r) {
-  BondRecord& b = *ref.record;
-  b.toDraw = 0;
+void DrawBond(const PagePass& pass, BondRecord& b, bool searched, int atom, int r) {
   const PagePoint& q1 = pass.atom[static_cast<std::size_t>(b.atom1)];
   const PagePoint& q2 = pass.atom[static_cast<std::size_t>(b.atom2)];
   if (!q1.visible || !q2.visible) return;
@@ -158,7 +102,7 @@ void DrawBond(const PagePass& pass, BondRef ref, int atom, int r) {
   if (o.PsInColour) {
     colourCode = b.color + 100.0;
   } else {
-    colourCode = GreyOfColour(ref.searched ? CurrentSettings().BondColor : b.color);
+    colourCode = GreyOfColour(searched ? CurrentSettings().BondColor : b.color);
   }
   PsBond(start.x, start.y, end.x, end.y, BondWidth(t.pos[static_cast<std::size_t>(atom)][0]),
          colourCode, b.lineStyle, b.width);
@@ -177,22 +121,20 @@ void DrawAtom(const PagePoint& at, int r, int element, const std::string& label)
 }
 
 void PagePassOf(PagePass& pass) {
-  const ViewState& v = View();
   const AtomTable& t = Model().atomTable;
-  pass.edgeDue.fill(true);
-  PrepareBonds(pass, t.count);
   ProjectAll(pass);
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(t.count); ++i) {
-    const float depth = t.pos[i][0];
-    if (v.ShowCellBox) DrawDueEdges(pass, depth);
-    const int r = AtomRadius(t.element[i], depth, pass.zoom);
-    const PagePoint& at = pass.atom[i];
-    if (t.shown[i] == 1 && at.visible) DrawAtom(at, r, t.element[i], t.label[i]);
-    for (const BondRef& ref : pass.bondsAt[i]) {
-      if (ref.record->toDraw == 1) DrawBond(pass, ref, static_cast<int>(i), r);
-    }
-  }
-  if (v.ShowCellBox) DrawRemainingEdges(pass);
+  PaintInDepthOrder({
+      .edge = [&](std::size_t a, std::size_t b) { DrawEdge(pass, a, b); },
+      .atom =
+          [&](std::size_t i) {
+            const int r = AtomRadius(t.element[i], t.pos[i][0], pass.zoom);
+            const PagePoint& at = pass.atom[i];
+            if (t.shown[i] == 1 && at.visible) DrawAtom(at, r, t.element[i], t.label[i]);
+            return r;
+          },
+      .bond = [&](BondRecord& b, bool searched, int i,
+                  int r) { DrawBond(pass, b, searched, i, r); },
+  });
 }
 
 void DrawAxisCross() {
@@ -208,20 +150,12 @@ void DrawAxisCross() {
 }
 
 void WriteScene() {
-  const ViewState& v = View();
   PagePass pass;
-  if (!v.StereoOn) {
-    pass.zoom = v.Zoom;
+  PaintPasses([&](float zoom, int offset) {
+    pass.zoom = zoom;
+    pass.offset = offset;
     PagePassOf(pass);
-  } else {
-    pass.zoom = v.StereoZoom;
-    RotateView(3, 1, v.StereoAngle);
-    pass.offset = v.StereoSeparation;
-    PagePassOf(pass);
-    RotateView(3, 2, v.StereoAngle);
-    pass.offset = -v.StereoSeparation;
-    PagePassOf(pass);
-  }
+  });
   DrawAxisCross();
 }
 
