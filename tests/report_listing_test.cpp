@@ -55,22 +55,6 @@ class ListingTest : public test::SettingsTest {
     }
     Model().cell.natom = static_cast<int16_t>(count);
   }
-  void Open(const std::string& script) {
-    Script(script);
-    for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) PutPixel(x, y, (x / 3 + y / 2) % 16);
-    }
-    before.assign(Graphics().pixels.begin(), Graphics().pixels.end());
-  }
-  bool ScreenAsBefore() const {
-    return std::equal(before.begin(), before.end(), Graphics().pixels.begin());
-  }
-  std::string ShotLine(const std::string& name) const { return "shot " + Shot(name) + "\n"; }
-  Image Read(const std::string& name) {
-    Image image;
-    EXPECT_TRUE(test::ReadPng(dir.path / name, image)) << name;
-    return image;
-  }
   // Pixels outside the saved rectangle that differ from the screen before the listing.
   int ChangedOutsidePanel(const Image& shot) const {
     int changed = 0;
@@ -86,7 +70,6 @@ class ListingTest : public test::SettingsTest {
   static std::string LabelAt(const Image& shot, const LabelPlace& p, int colour) {
     return test::ReadText(shot, p.x, p.y + 25, 3, colour);
   }
-  std::vector<uint8_t> before;
 };
 
 TEST_F(ListingTest, TitleTakesTenCharactersOfTheFileName) {
@@ -166,7 +149,7 @@ TEST_F(ListingTest, LabelPlacesAndPages) {
 }
 
 TEST_F(ListingTest, PageOneShowsTheCellAndClosingPutsThePictureBack) {
-  Open(ShotLine("page1.png") + kMinus + ShotLine("minus.png") + kClose);
+  OpenOnPattern(ShotLine("page1.png") + kMinus + ShotLine("minus.png") + kClose);
   UseWholeScreen();
   ShowCellListing();
   Image page = Read("page1.png");
@@ -215,8 +198,8 @@ TEST_F(ListingTest, PageTwoShowsTheLabelsInTheirElementColours) {
   Atoms(25);
   // While the panel is open the mouse stays on the two buttons: a click far to the right
   // lands on "+".
-  Open(ShotLine("confined.png") + test::Click(600, 100) + ShotLine("page2.png") + kPlus +
-       ShotLine("again.png") + kMinus + ShotLine("back.png") + "key Enter\n");
+  OpenOnPattern(ShotLine("confined.png") + test::Click(600, 100) + ShotLine("page2.png") + kPlus +
+                ShotLine("again.png") + kMinus + ShotLine("back.png") + "key Enter\n");
   ShowCellListing();
   Image page2 = Read("page2.png");
   // Newest first: the k-th label is atom 25 - k; odd atoms carbon (12), even ones iron (14).
@@ -242,7 +225,7 @@ TEST_F(ListingTest, MoreLabelsThanAPageGoOnTheNextPagesInsideThePanel) {
   for (int page = 2; page <= 4; ++page)
     script += kPlus + ShotLine("p" + std::to_string(page) + ".png");
   script += kPlus + ShotLine("p5.png") + kMinus + ShotLine("p3.png") + kClose;
-  Open(script);
+  OpenOnPattern(script);
   ShowCellListing();
   for (int page = 2; page <= 4; ++page) {
     Image shot = Read("p" + std::to_string(page) + ".png");
@@ -269,8 +252,8 @@ TEST_F(ListingTest, MoreLabelsThanAPageGoOnTheNextPagesInsideThePanel) {
 TEST_F(ListingTest, AnImportedStructureShowsPageOneOnly) {
   Atoms(5);  // left from an earlier cell file
   Model().xyzFileName = "PAIR.xyz";
-  Open(ShotLine("page1.png") + kPlus + ShotLine("plus.png") + "click 495 397 middle\nkey x\n" +
-       ShotLine("other.png") + kClose);
+  OpenOnPattern(ShotLine("page1.png") + kPlus + ShotLine("plus.png") +
+                "click 495 397 middle\nkey x\n" + ShotLine("other.png") + kClose);
   ShowCellListing();
   Image page1 = Read("page1.png");
   EXPECT_EQ(test::ReadText(page1, 184, 125, 34, 13), "LIST ON CELL CONTENTS FOR PAIR.xyz");

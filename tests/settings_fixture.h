@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +48,26 @@ class SettingsTest : public ::testing::Test {
     ResetRandom();
   }
   std::string Shot(const std::string& name) const { return (dir.path / name).string(); }
+  std::string ShotLine(const std::string& name) const { return "shot " + Shot(name) + "\n"; }
+  Image Read(const std::string& name) {
+    Image image;
+    EXPECT_TRUE(ReadPng(dir.path / name, image)) << name;
+    return image;
+  }
+
+  // The scripted backend on a patterned screen, whole-screen viewport, as the main loop
+  // leaves it when a command starts; ScreenAsBefore tells whether a dialog restored it.
+  void OpenOnPattern(const std::string& script) {
+    Script(script);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) PutPixel(x, y, (x / 3 + y / 2) % 16);
+    }
+    before.assign(Graphics().pixels.begin(), Graphics().pixels.end());
+    UseWholeScreen();
+  }
+  bool ScreenAsBefore() const {
+    return std::equal(before.begin(), before.end(), Graphics().pixels.begin());
+  }
 
   // The waiting message box of the screenshot shows exactly `text`; `top` is the screen row
   // of the current viewport's origin (25 in the structure window).
@@ -69,6 +91,7 @@ class SettingsTest : public ::testing::Test {
   std::string Get(const std::string& name) const { return ReadText(dir.path / name); }
 
   TempDir dir;
+  std::vector<uint8_t> before;  // the patterned screen
 };
 
 // Lines joined with CR LF, each line ended.

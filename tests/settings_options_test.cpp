@@ -40,25 +40,6 @@ class OptionsTest : public test::SettingsTest {
       Elements().entry[z].radius = 1.0f;
     }
   }
-  // The scripted backend on a patterned screen, whole-screen viewport, as the main loop
-  // leaves it when a command starts.
-  void Open(const std::string& script) {
-    Script(script);
-    for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) PutPixel(x, y, (x / 3 + y / 2) % 16);
-    }
-    before.assign(Graphics().pixels.begin(), Graphics().pixels.end());
-    UseWholeScreen();
-  }
-  bool ScreenAsBefore() const {
-    return std::equal(before.begin(), before.end(), Graphics().pixels.begin());
-  }
-  std::string ShotLine(const std::string& name) const { return "shot " + Shot(name) + "\n"; }
-  Image Read(const std::string& name) {
-    Image image;
-    EXPECT_TRUE(test::ReadPng(dir.path / name, image)) << name;
-    return image;
-  }
   // The three texts of a table cell (screen coordinates of the cell's top left corner).
   static std::string CellNumber(const Image& s, int x, int y) {
     return test::ReadText(s, x + 2, y + 2, 2, 0);
@@ -69,7 +50,6 @@ class OptionsTest : public test::SettingsTest {
   static std::string CellRadius(const Image& s, int x, int y) {
     return test::ReadText(s, x + 2, y + 21, 3, 0);
   }
-  std::vector<uint8_t> before;
 };
 
 // Screen top left corner of an element's cell.
@@ -165,7 +145,7 @@ TEST_F(OptionsTest, PerspectiveFactorAnswers) {
       {"type -\nkey Enter\n", 3.0f, 0.0f},  // not a number: 0
   };
   for (const Case& c : cases) {
-    Open(c.script);
+    OpenOnPattern(c.script);
     UseStructureWindow();
     CurrentSettings().PerspectiveFactor = c.start;
     AskPerspectiveFactor();
@@ -176,7 +156,7 @@ TEST_F(OptionsTest, PerspectiveFactorAnswers) {
 }
 
 TEST_F(OptionsTest, CellShowsNumberSymbolAndRadiusInBlackOnItsColour) {
-  Open("");
+  OpenOnPattern("");
   UseStructureWindow();
   Elements().entry[26].radius = 1.25f;
   DrawElementCell(6);
@@ -209,7 +189,7 @@ TEST_F(OptionsTest, CellShowsNumberSymbolAndRadiusInBlackOnItsColour) {
 TEST_F(OptionsTest, LongRadiusTextStaysInsideItsCell) {
   // A radius typed as a huge number is written in many characters; they are cut at the
   // cell's outline instead of spilling over the next cells.
-  Open("");
+  OpenOnPattern("");
   UseStructureWindow();
   Elements().entry[6].radius = 123456.0f;
   Elements().entry[6].color = 9;
@@ -229,7 +209,7 @@ TEST_F(OptionsTest, PageShowsTitleButtonsValuesAndTheTable) {
   CurrentSettings().CellColor = 10;
   CurrentSettings().BondColor = 4;
   CurrentSettings().RadiusFactor = 0.5f;
-  Open(ShotLine("page.png") + kOk);
+  OpenOnPattern(ShotLine("page.png") + kOk);
   OptionsDialog();
   Image page = Read("page.png");
   EXPECT_EQ(test::ReadText(page, 193, 50, 32, 7), "Editing Structure Viewer Options");
@@ -273,16 +253,16 @@ TEST_F(OptionsTest, PageShowsTitleButtonsValuesAndTheTable) {
 TEST_F(OptionsTest, ClicksOnCellsChangeColourAndRadius) {
   Elements().entry[9].color = 15;  // fluorine
   const std::string fluorine = test::Click(CellX(9) + 10, CellY(9) + 10);
-  Open(test::Click(kCarbonX, kCarbonY) + fluorine + ShotLine("colours.png") +
-       test::Click(kHydrogenX, kHydrogenY, "right") + ShotLine("prompt.png") + "type 1.5\n" +
-       "key Enter\n" + ShotLine("radius.png") +
-       // Enter with the pointer on a cell: the radius prompt of that element.
-       "move " + std::to_string(kIronX) + " " + std::to_string(kIronY) + "\nkey Enter\n" +
-       ShotLine("iron.png") + "key Enter\n" +
-       // The middle button, other keys and an empty place change nothing.
-       test::Click(kCarbonX, kCarbonY, "middle") + "move 600 420\nkey x\n" +
-       test::Click(32 * 3 + 10, 35 * 8 + 40) + test::Click(32 * 3 + 10, 35 * 8 + 40, "right") +
-       ShotLine("nothing.png") + kOk);
+  OpenOnPattern(test::Click(kCarbonX, kCarbonY) + fluorine + ShotLine("colours.png") +
+                test::Click(kHydrogenX, kHydrogenY, "right") + ShotLine("prompt.png") +
+                "type 1.5\n" + "key Enter\n" + ShotLine("radius.png") +
+                // Enter with the pointer on a cell: the radius prompt of that element.
+                "move " + std::to_string(kIronX) + " " + std::to_string(kIronY) + "\nkey Enter\n" +
+                ShotLine("iron.png") + "key Enter\n" +
+                // The middle button, other keys and an empty place change nothing.
+                test::Click(kCarbonX, kCarbonY, "middle") + "move 600 420\nkey x\n" +
+                test::Click(32 * 3 + 10, 35 * 8 + 40) +
+                test::Click(32 * 3 + 10, 35 * 8 + 40, "right") + ShotLine("nothing.png") + kOk);
   OptionsDialog();
   EXPECT_EQ(Elements().entry[6].color, 13);
   EXPECT_EQ(Elements().entry[9].color, 1);
@@ -314,9 +294,10 @@ TEST_F(OptionsTest, ClicksOnCellsChangeColourAndRadius) {
 TEST_F(OptionsTest, ButtonsCycleColoursAndAskForTheFactors) {
   CurrentSettings().CellColor = 15;
   CurrentSettings().BondColor = 4;
-  Open(kCellButton + ShotLine("cell0.png") + kCellButton + kBondButton + ShotLine("bond5.png") +
-       kPerspectiveButton + ShotLine("perspective.png") + "type 4.5\nkey Enter\n" + kFactorButton +
-       ShotLine("factor.png") + "type .75\nkey Enter\n" + ShotLine("values.png") + kOk);
+  OpenOnPattern(kCellButton + ShotLine("cell0.png") + kCellButton + kBondButton +
+                ShotLine("bond5.png") + kPerspectiveButton + ShotLine("perspective.png") +
+                "type 4.5\nkey Enter\n" + kFactorButton + ShotLine("factor.png") +
+                "type .75\nkey Enter\n" + ShotLine("values.png") + kOk);
   OptionsDialog();
   const Settings& s = CurrentSettings();
   EXPECT_EQ(s.CellColor, 1);
@@ -346,8 +327,8 @@ TEST_F(OptionsTest, LoadRadiiRedrawsTheTableWithTheChosenSet) {
   }
   Put("system/ionradii.dat", radii);
   // The menu's fourth row, "covalent radii", at screen rows 355..374.
-  Open(kRadiiButton + test::Click(400, 365) + ShotLine("loaded.png") + kRadiiButton +
-       test::Click(400, 365, "right") + ShotLine("cancelled.png") + kOk);
+  OpenOnPattern(kRadiiButton + test::Click(400, 365) + ShotLine("loaded.png") + kRadiiButton +
+                test::Click(400, 365, "right") + ShotLine("cancelled.png") + kOk);
   OptionsDialog();
   EXPECT_EQ(RadiusOf(6), 6.25f);
   Image loaded = Read("loaded.png");

@@ -113,13 +113,6 @@ void Shift(int direction) {
   Delay(kStepPaceMs);
 }
 
-// A typed number as a single: a long row of digits stays the largest single instead of
-// overflowing it.
-float ToSingle(double v) {
-  constexpr double kMax = std::numeric_limits<float>::max();
-  return static_cast<float>(std::clamp(v, -kMax, kMax));
-}
-
 void SetAngle() {
   Settings& s = CurrentSettings();
   s.RotationAngle = ToSingle(AskReal(AnglePrompt(s.RotationAngle), s.RotationAngle));

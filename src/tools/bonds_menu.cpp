@@ -1,7 +1,6 @@
 // The bonds menu and the click-driven bond-length search (see bonds.h).
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <string>
 
 #include "device/mouse.h"  // WaitForClickOrKey, LimitMouse, FreeMouse
@@ -21,12 +20,6 @@ constexpr int kMenuSlot = 2;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr float kDefaultTolerance = 0.05f;
-
-// A typed number as a single: a row of digits too long for one stays the largest single.
-float ToSingle(double v) {
-  constexpr double kMax = std::numeric_limits<float>::max();
-  return static_cast<float>(std::clamp(v, -kMax, kMax));
-}
 
 // The item under a left click at screen row y (the pointer is held inside the menu).
 int MenuItemAt(int y) {

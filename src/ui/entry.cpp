@@ -1,8 +1,9 @@
 // Text and number entry (see entry.h). The prompt window saves what it covers in slot 3.
 #include "ui/entry.h"
 
-#include <algorithm>  // std::min, std::max
+#include <algorithm>  // std::min, std::max, std::clamp
 #include <charconv>   // std::from_chars
+#include <limits>
 
 #include "device/graphics.h"  // SetColor, SetFillStyle, Bar, OutTextXY
 #include "device/keyboard.h"  // KeyPressed, ReadKey
@@ -106,6 +107,11 @@ std::string AskText(std::string_view prompt, std::string_view defaultText, int m
 double AskReal(std::string_view prompt, double defaultValue) {
   std::string typed = Prompt(prompt, kRealChars);
   return typed.empty() ? defaultValue : TextToReal(typed);
+}
+
+float ToSingle(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(v, -kMax, kMax));
 }
 
 int16_t AskInteger(std::string_view prompt, int16_t defaultValue) {

@@ -28,6 +28,10 @@ std::string EditLine(std::string_view prompt, std::string_view allowed, int maxL
 // The prompt window: the answer, or the default for an empty answer.
 std::string AskText(std::string_view prompt, std::string_view defaultText, int maxLength);
 double AskReal(std::string_view prompt, double defaultValue);
+
+// A typed number as a single: a row of digits too long for one stays the largest single
+// instead of overflowing it.
+float ToSingle(double v);
 int16_t AskInteger(std::string_view prompt, int16_t defaultValue);
 
 // Typed numbers: optional sign, digits (a real with at most one point); anything else is 0.
