@@ -1,4 +1,4 @@
-// The bond-length search at the atom table's capacity: 2222 atoms, every pair compared once
+// The bond-length search at 2222 atoms (the capacity the table once had), every pair compared once
 // (2 467 531 fractional separations). The structure: 2197 atoms on a 13 x 13 x 13 grid of
 // step 1/13 and 25 more on a diagonal line. Two searches: the grid step as the reference
 // (the 6084 neighbour pairs of the grid and a few on the line bonded, as a click on two
@@ -16,12 +16,14 @@ namespace zire {
 namespace {
 
 constexpr int kGrid = 13;
+constexpr int kAtoms = 2222;
 
 void SetUpTable() {
   ResetModel();
   ResetSettings();
   ResetBonds();
   AtomTable& t = Model().atomTable;
+  ResizeAtomTable(t, kAtoms);
   int n = 0;
   for (int i = 0; i < kGrid; ++i) {
     for (int j = 0; j < kGrid; ++j) {
@@ -33,13 +35,12 @@ void SetUpTable() {
       }
     }
   }
-  while (n < kAtomTableCapacity) {
+  while (n < kAtoms) {
     ++n;
     const float s = static_cast<float>(n % 97) / 97.0f;
     t.frac[static_cast<std::size_t>(n)] = {s, 1 - s, 0.3f + s / 3};
   }
   for (int i = 1; i <= n; ++i) t.shown[static_cast<std::size_t>(i)] = 1;
-  t.count = static_cast<int16_t>(n);
   t.built = true;
 }
 
@@ -55,9 +56,9 @@ void Search(benchmark::State& state, float tolerance) {
   }
   state.counters["atoms"] = Model().atomTable.count;
   state.counters["bonds"] = static_cast<double>(bonds);
-  state.counters["pairs/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kAtomTableCapacity * (kAtomTableCapacity - 1) / 2,
-      benchmark::Counter::kIsRate);
+  state.counters["pairs/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kAtoms * (kAtoms - 1) / 2,
+                         benchmark::Counter::kIsRate);
 }
 
 void BM_SearchNeighbours(benchmark::State& state) {

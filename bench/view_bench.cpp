@@ -21,6 +21,7 @@ namespace zire {
 namespace {
 
 constexpr int kGrid = 13;
+constexpr size_t kAtoms = 2222;
 
 int GridAtom(int i, int j, int k) {
   return (i * kGrid + j) * kGrid + k + 1;
@@ -52,7 +53,7 @@ void SetUpStructure(float radius) {
       }
     }
   }
-  while (atoms.size() < static_cast<size_t>(kAtomTableCapacity)) {
+  while (atoms.size() < kAtoms) {
     const auto n = static_cast<float>(atoms.size() % 97) / 97.0f;
     atoms.push_back(GenAtom{0, n, 1 - n, 0.3f + n / 3, "O", 8, 0});
   }
@@ -61,8 +62,7 @@ void SetUpStructure(float radius) {
     for (int j = 0; j < kGrid; ++j) {
       for (int k = 0; k < kGrid; ++k) {
         auto add = [&](int other) {
-          bonds.push_front(BondRecord{static_cast<int16_t>(GridAtom(i, j, k)),
-                                      static_cast<int16_t>(other), 1, 0, 4, 2});
+          bonds.push_front(BondRecord{GridAtom(i, j, k), other, 1, 0, 4, 2});
         };
         if (i + 1 < kGrid) add(GridAtom(i + 1, j, k));
         if (j + 1 < kGrid) add(GridAtom(i, j + 1, k));

@@ -38,7 +38,7 @@ TEST_F(BadFileTest, EachBadCellFileGivesItsMessage) {
       {"", "input file error: 'rgnr' not found!"},
       {"CELL 5 5", "input file error: 'rgnr' not found!"},
       {Lines({"CELL 5 5 5 90 90 90", "NATOM 2", "Si 14 0.1 0.2"}),
-       "input file error: 'rgnr' not found!"},
+       "CELL\\B.CEL line 4: NATOM is 2, but the file has only 1 atom line!"},
       {Lines({"CELL 5 5 5 90 90 90", "NATOM 1", "H1  1 0 0 0"}),
        "input file error: 'rgnr' not found!"},
       {Lines({"CELL 5 5 five 90 90 90", "NATOM 0", "RGNR 1"}), "CELL\\B.CEL line 1: not a number!"},
@@ -49,11 +49,18 @@ TEST_F(BadFileTest, EachBadCellFileGivesItsMessage) {
       {Lines({"CELL 5 5 5 90 90 90", "NATOM 1", "H1  300 0 0 0", "RGNR 1"}),
        "CELL\\B.CEL line 3: number out of range!"},
       {Lines({"CELL 5 5 5 90 90 90", "NATOM 99999", "RGNR 1"}),
+       "CELL\\B.CEL line 3: NATOM is 99999, but the file has only 0 atom lines!"},
+      {Lines({"CELL 5 5 5 90 90 90", "NATOM 20000001", "RGNR 1"}),
        "CELL\\B.CEL line 2: number out of range!"},
+      // More atoms announced than there are: the space-group line is not read as an atom.
       {Lines({"CELL 5 5 5 90 90 90", "NATOM 30000", "H1  1 0 0 0", "RGNR 1"}),
-       "input file error: 'rgnr' not found!"},
+       "CELL\\B.CEL line 4: NATOM is 30000, but the file has only 1 atom line!"},
+      {Lines({"CELL 5 5 5 90 90 90", "NATOM 32767", "H1  1 0 0 0", "rgnr 1"}),
+       "CELL\\B.CEL line 4: NATOM is 32767, but the file has only 1 atom line!"},
       {Lines({"CELL 5 5 5 90 90 90", "NATOM -3", "H1  1 0 0 0", "RGNR 1"}),
-       "input file error: 'rgnr' not found!"},
+       "CELL\\B.CEL line 2: NATOM is -3: an atom count cannot be negative!"},
+      {Lines({"CELL 5 5 5 90 90 90", "NATOM -5", "RGNR 1"}),
+       "CELL\\B.CEL line 2: NATOM is -5: an atom count cannot be negative!"},
       {Lines({"CELL 1e40 5 5 90 90 90", "NATOM 0", "RGNR 1"}),
        "CELL\\B.CEL line 1: number too large!"},
       {std::string("\x7f"
@@ -67,9 +74,10 @@ TEST_F(BadFileTest, EachBadCellFileGivesItsMessage) {
     EXPECT_EQ(Model().cell.sgnr, 0) << text;  // nothing of the bad file is kept
     EXPECT_TRUE(Model().asymAtoms.empty());
   }
-  // A negative count is no atoms: the space-group line follows the count line.
-  EXPECT_EQ(Load(Lines({"CELL 5 5 5 90 90 90", "NATOM -3", "RGNR 1"})), "");
-  EXPECT_TRUE(Model().genAtoms.empty());
+  // An atom whose label holds "GNR" is still an atom: it has the values of one.
+  EXPECT_EQ(Load(Lines({"CELL 5 5 5 90 90 90", "NATOM 1", "GNR1 1 0 0 0", "RGNR 1"})), "");
+  ASSERT_EQ(Model().asymAtoms.size(), 1u);
+  EXPECT_EQ(Model().asymAtoms[0].label, "GNR1");
 }
 
 TEST_F(BadFileTest, MissingTablesAndEntries) {

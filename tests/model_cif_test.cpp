@@ -138,7 +138,7 @@ TEST_F(CifTest, PublishedStructuresOpenAsTheirCellFiles) {
     ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture(c.cif)); }), "");
     EXPECT_EQ(converted.cellFileName, c.cell);  // the CIF's name upper-cased
     EXPECT_FALSE(converted.inSpaceGroup1);
-    EXPECT_EQ(converted.backupName, "");
+    EXPECT_TRUE(converted.written);
     Load(converted.cellFileName);
     EXPECT_EQ(Model().cell.sgnr, c.sgnr);
     EXPECT_EQ(Model().sgSetting, c.setting);
@@ -455,25 +455,37 @@ TEST_F(CifTest, TheCellFileReadsBackAsWritten) {
       << text;
 }
 
-TEST_F(CifTest, AnExistingCellFileIsKeptBeforeItIsReplaced) {
+TEST_F(CifTest, NoOtherFileIsEverReplaced) {
+  // QUARTZ.CEL holds another structure: the conversion takes the next free name, and says so.
   Put("CELL/quartz.cel", "my own quartz\r\n");
   CifConversion converted;
   ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture("quartz.cif")); }), "");
-  EXPECT_EQ(converted.backupName, "quartz.BAK");
-  EXPECT_EQ(converted.note, "old file kept as quartz.BAK");
-  EXPECT_EQ(test::ReadText(dir.path / "CELL" / "quartz.BAK"), "my own quartz\r\n");
-  const std::string written = test::ReadText(dir.path / "CELL" / "quartz.cel");
-  EXPECT_EQ(written.substr(0, 4), "CELL");
+  EXPECT_EQ(converted.cellFileName, "QUARTZ1.CEL");
+  EXPECT_EQ(converted.note, "saved as QUARTZ1.CEL");
+  EXPECT_TRUE(converted.written);
+  EXPECT_EQ(test::ReadText(dir.path / "CELL" / "quartz.cel"), "my own quartz\r\n");
+  const std::string written = test::ReadText(dir.path / "CELL" / "QUARTZ1.CEL");
+  EXPECT_EQ(written, converted.cellText);
 
-  // The same contents again: nothing to keep. Other contents: the next free backup name.
+  // The same contents again: the file that holds them is used, nothing is written.
   ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture("quartz.cif")); }), "");
-  EXPECT_EQ(converted.backupName, "");
-  Put("CELL/quartz.cel", "edited\r\n");
+  EXPECT_EQ(converted.cellFileName, "QUARTZ1.CEL");
+  EXPECT_FALSE(converted.written);
+  // That one edited too: the next name. A folder in the way is passed over as well.
+  Put("CELL/QUARTZ1.CEL", "edited\r\n");
+  fs::create_directories(dir.path / "CELL" / "QUARTZ2.CEL");
   ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture("quartz.cif")); }), "");
-  EXPECT_EQ(converted.backupName, "quartz.B01");
-  EXPECT_EQ(test::ReadText(dir.path / "CELL" / "quartz.B01"), "edited\r\n");
-  EXPECT_EQ(test::ReadText(dir.path / "CELL" / "quartz.BAK"), "my own quartz\r\n");
-  EXPECT_EQ(test::ReadText(dir.path / "CELL" / "quartz.cel"), written);
+  EXPECT_EQ(converted.cellFileName, "QUARTZ3.CEL");
+  EXPECT_EQ(test::ReadText(dir.path / "CELL" / "QUARTZ1.CEL"), "edited\r\n");
+  EXPECT_EQ(test::ReadText(dir.path / "CELL" / "QUARTZ3.CEL"), written);
+  EXPECT_EQ(test::ReadText(dir.path / "CELL" / "quartz.cel"), "my own quartz\r\n");
+
+  // In memory: named the same way, nothing written at all.
+  fs::remove_all(dir.path / "CELL");
+  ASSERT_EQ(FailureOf([&] { converted = ConvertCifInMemory(Fixture("quartz.cif")); }), "");
+  EXPECT_EQ(converted.cellFileName, "QUARTZ.CEL");
+  EXPECT_EQ(converted.cellText, written);
+  EXPECT_FALSE(fs::exists(dir.path / "CELL"));
 }
 
 TEST_F(CifTest, CifFilesAreFoundWhereTheUserOpensThem) {

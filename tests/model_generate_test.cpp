@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "model/generate.h"
 #include "model_fixture.h"
@@ -251,8 +252,8 @@ TEST_F(GenerateTest, EmptyAsymmetricUnitOrBlock) {
   EXPECT_EQ(Model().cell.density, 0.0f);
 }
 
-TEST_F(GenerateTest, CapacitiesShortenTheListsWithAMessage) {
-  // 1600 distinct positions: the cell keeps 1500.
+TEST_F(GenerateTest, NothingIsCutHoweverLarge) {
+  // 1600 distinct positions: every one is a site of the cell.
   std::vector<Atom> many;
   for (int i = 0; i < 1600; ++i) {
     many.push_back(
@@ -262,26 +263,80 @@ TEST_F(GenerateTest, CapacitiesShortenTheListsWithAMessage) {
   SetAtoms(many);
   Model().cellRange = {0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f};  // no copies
   Generate();
-  EXPECT_EQ(Model().genAtoms.size(), 1500u);
-  EXPECT_EQ(Model().cell.ncell, 1500);
-  EXPECT_EQ(Model().warnings, std::vector<std::string>{"Too many sites! Cell cut to 1500 sites."});
+  EXPECT_EQ(Model().genAtoms.size(), 1600u);
+  EXPECT_EQ(Model().cell.ncell, 1600);
+  EXPECT_TRUE(Model().warnings.empty());
 
-  // 300 sites in a range of 3 x 3 x 3 cells would give about 300 * 4 * 4 * 4 atoms: the
-  // translated copies are cut, the 300 sites of the cell itself all stay.
+  // 300 sites in a range of 3 x 3 x 3 cells: on each axis a coordinate of 0 has four copies
+  // (0 .. 3), any other three, and every copy is listed.
   many.resize(300);
   SetSymmetry({"X,Y,Z"});
   SetAtoms(many);
   Model().cellRange = {0, 3, 0, 3, 0, 3};
   Generate();
   const GenAtomList& list = Model().genAtoms;
-  ASSERT_EQ(list.size(), 2222u);
-  EXPECT_EQ(list.front().index, 2222);
+  size_t expected = 0;
+  for (const Atom& a : many) {
+    auto copies = [](float v) { return v <= 0.001f ? 4 : 3; };  // 0 + 3 is inside the range
+    expected += static_cast<size_t>(copies(a.x) * copies(a.y) * copies(a.z));
+  }
+  ASSERT_EQ(list.size(), expected);
+  EXPECT_EQ(list.front().index, static_cast<int32_t>(expected));
   EXPECT_EQ(list.back().index, 1);
   EXPECT_EQ(Model().cell.ncell, 300);
   EXPECT_NEAR(Model().cell.mass, 300 * 1.008, 0.01);  // a float sum
-  // The last site is there, after the copies of the earlier ones.
-  EXPECT_EQ(Count(many[299].x, many[299].y, many[299].z), 1);
-  EXPECT_EQ(Model().warnings, std::vector<std::string>{"Too many atoms! List cut to 2222 atoms."});
+  EXPECT_EQ(Count(many[299].x + 2, many[299].y + 2, many[299].z + 2), 1);
+  EXPECT_TRUE(Model().warnings.empty());
+}
+
+TEST_F(GenerateTest, ABlockBeyondAnyStructureIsRefusedBeforeItIsMade) {
+  // Two sites in 253 x 253 x 253 cells: 32 million atoms, more than kMaxAtoms. The count is
+  // known before anything is made, so the refusal comes at once and nothing is listed.
+  SetSymmetry({"X,Y,Z"});
+  SetAtoms({{"H", 1, 0.1f, 0.1f, 0.1f}, {"H", 1, 0.6f, 0.6f, 0.6f}});
+  Model().cellRange = {-126, 126, -126, 126, -126, 126};
+  EXPECT_EQ(FailureOf([] { GenerateCell(); }),
+            "Too many atoms! More than 20000000 in the block of cells.");
+  EXPECT_TRUE(Model().genAtoms.empty());
+  SetSymmetry({"X,Y,Z"});
+  Model().cellRange = {0, 2, 0, 2, 0, 2};
+  Generate();
+  EXPECT_EQ(Model().genAtoms.size(), 2u * 8);
+}
+
+TEST_F(GenerateTest, TheSiteGridFindsWhatComparingWithEverySiteFinds) {
+  // Random positions, many near the cell edges and near each other: the grid's answer is the
+  // linear search's answer, position for position.
+  std::mt19937 random(2024);
+  std::uniform_real_distribution<float> anywhere(0.0f, 1.0f);
+  std::uniform_real_distribution<float> nudge(-0.0015f, 0.0015f);
+  CellSites grid, plain;
+  auto near = [](const Fractional& a, const Fractional& b) {
+    auto close = [](float u, float v) {
+      double d = std::fabs(static_cast<double>(u) - v);
+      return std::min(d, 1.0 - d) < kSiteTolerance;
+    };
+    return close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z);
+  };
+  int found = 0;
+  for (int i = 0; i < 20000; ++i) {
+    Fractional p{anywhere(random), anywhere(random), anywhere(random)};
+    if (i % 3 == 0 && !plain.entries.empty()) {  // beside an earlier site
+      const Fractional& q = plain.entries[random() % plain.entries.size()].p;
+      p = ReduceToCell(q.x + nudge(random), q.y + nudge(random), q.z + nudge(random));
+    }
+    if (i % 7 == 0) p.x = i % 2 ? 0.9995f : 0.0004f;  // at an edge
+    bool expected = true;
+    for (const CellSite& s : plain.entries) expected = expected && !near(s.p, p);
+    ASSERT_EQ(IsNewSite(grid, p, grid.entries.size()), expected) << p.x << " " << p.y << " " << p.z;
+    if (expected) {
+      AddSite(grid, CellSite{p, "X", 1, 0});
+      plain.entries.push_back(CellSite{p, "X", 1, 0});
+    } else {
+      ++found;
+    }
+  }
+  EXPECT_GT(found, 1000);  // the nudged positions were found as well as the new ones
 }
 
 TEST_F(GenerateTest, RangeBeyondTheTranslationLimitFallsBackToOneCell) {

@@ -93,8 +93,8 @@ TEST_F(XyzTest, TheParameterLineDecidesHowManyAtomsAreRead) {
   EXPECT_EQ(Model().genAtoms[0].label, "B");
   ASSERT_EQ(Import("0.1 0.1 0.1 1 A\n[\n0 3 3 3 90 90 90\n"), "");
   EXPECT_TRUE(Model().genAtoms.empty());
-  ASSERT_EQ(Import("0.1 0.1 0.1 1 A\n[\n-4 3 3 3 90 90 90\n"), "");
-  EXPECT_TRUE(Model().genAtoms.empty());
+  EXPECT_EQ(Import("0.1 0.1 0.1 1 A\n[\n-4 3 3 3 90 90 90\n"),
+            "XYZ\\T.XYZ line 3: the atom count -4 cannot be negative!");
 }
 
 TEST_F(XyzTest, ALabelWithABracketEndsTheAtomPart) {
@@ -111,23 +111,28 @@ TEST_F(XyzTest, BrokenFiles) {
       {"0.1 0.2 0.3 8 O\r\n", "XYZ\\T.XYZ: no [ line found!"},
       {"", "XYZ\\T.XYZ: no [ line found!"},
       {Lines({"[", "two 1 1 1 90 90 90"}), "XYZ\\T.XYZ line 2: not a whole number!"},
-      {Lines({"0.1 0.2 0.3 8 O", "[", "2 1 1 1 90 90 90"}), "XYZ\\T.XYZ line 2: not a number!"},
+      {Lines({"0.1 0.2 0.3 8 O", "[", "2 1 1 1 90 90 90"}),
+       "XYZ\\T.XYZ line 2: the count is 2, but the file has only 1 atom line!"},
       {Lines({"0.1 0.2 0.3 8.5 O", "[", "1 1 1 1 90 90 90"}),
        "XYZ\\T.XYZ line 1: not a whole number!"},
-      {Lines({"[", "99999 1 1 1 90 90 90"}), "XYZ\\T.XYZ line 2: number out of range!"},
+      {Lines({"[", "99999 1 1 1 90 90 90"}),
+       "XYZ\\T.XYZ line 1: the count is 99999, but the file has only 0 atom lines!"},
+      {Lines({"[", "20000001 1 1 1 90 90 90"}), "XYZ\\T.XYZ line 2: number out of range!"},
   };
   for (const auto& [text, failure] : cases) EXPECT_EQ(Import(text), failure) << text;
   Model().xyzFileName = "NONE.XYZ";
   EXPECT_EQ(FailureOf([] { ImportXyz(); }), "file does not exist!");
 }
 
-TEST_F(XyzTest, MoreAtomsThanTheTableHoldsAreCut) {
+TEST_F(XyzTest, EveryAtomIsReadHoweverMany) {
   std::string text;
-  for (int i = 0; i < 2300; ++i) text += "0.5 0.5 0.5 1 H\n";
-  text += "[\n2300 10 10 10 90 90 90\n";
+  for (int i = 0; i < 40000; ++i) text += "0.5 0.5 0.5 1 H\n";
+  text += "[\n40000 10 10 10 90 90 90\n";
   ASSERT_EQ(Import(text), "");
-  EXPECT_EQ(Model().genAtoms.size(), 2222u);
-  EXPECT_EQ(Model().warnings, std::vector<std::string>{"Too many atoms! List cut to 2222 atoms."});
+  ASSERT_EQ(Model().genAtoms.size(), 40000u);
+  EXPECT_EQ(Model().genAtoms.front().index, 40000);
+  EXPECT_EQ(Model().cell.natom, 40000);
+  EXPECT_TRUE(Model().warnings.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "device/mouse.h"
 #include "device/palette.h"
 #include "model/model.h"
+#include "shell/open.h"  // OpenCellFile
 #include "support/test_support.h"
 #include "ui/file_chooser.h"
 #include "ui/panels.h"

@@ -59,14 +59,14 @@ struct Reference {
 // Atoms with these depths (p1), labelled by their first place.
 void SetDepths(const std::vector<float>& depths) {
   AtomTable& t = Model().atomTable;
-  t.count = static_cast<int16_t>(depths.size());
+  ResizeAtomTable(t, static_cast<int32_t>(depths.size()));
   for (size_t i = 1; i <= depths.size(); ++i) {
     t.pos[i] = {depths[i - 1], static_cast<float>(i), 0};
     t.frac[i] = {static_cast<float>(i), 0, 0};
     t.label[i] = std::to_string(i);
     t.element[i] = static_cast<uint8_t>(i % 100 + 1);
     t.shown[i] = static_cast<uint8_t>(i % 3 != 0);
-    t.order[i] = static_cast<int16_t>(i);
+    t.order[i] = static_cast<int32_t>(i);
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(ViewDepthTest, WholeEntriesMoveAndBondsFollowTheirAtoms) {
 
 TEST_F(ViewDepthTest, SortGivesTheOrderAndNumbersOfExchangeByExchangeRenumbering) {
   std::mt19937 random(7);
-  for (int n : {2, 3, 5, 8, 17, 100, 333, kAtomTableCapacity}) {
+  for (int n : {2, 3, 5, 8, 17, 100, 333, 2222}) {
     SCOPED_TRACE(n);
     std::uniform_int_distribution<int> depth(0, n / 3 + 1);  // many ties
     std::uniform_int_distribution<int> atom(0, n + 1);       // a few out of range

@@ -178,7 +178,7 @@ TEST_F(ViewTransformTest, RotationStepsTurnTheWayTheTableSays) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.code);
     ResetFrame();
-    Model().atomTable.count = 1;
+    ResizeAtomTable(Model().atomTable, 1);
     Model().atomTable.pos[1] = k.from;
     RotateView(k.code, 2, 90);
     ExpectNear(Pos(1), k.to, 1e-6);
@@ -337,30 +337,29 @@ TEST_F(ViewTransformTest, BuildRefusesACellWithoutShapeAndLeavesTheTableEmpty) {
   EXPECT_FALSE(Model().atomTable.built);
 }
 
-TEST_F(ViewTransformTest, MoreAtomsThanTheTableHoldsShowTheFirstOnesWithAMessage) {
+TEST_F(ViewTransformTest, TheTableHoldsEveryAtomWithoutAMessage) {
+  // 30 000 atoms, far more than a 16-bit number of atoms: every one in list order, and
+  // nothing waits for a click (the script would otherwise see the box in its shot).
   test::TempDir dir;
-  const std::filesystem::path shot = dir.path / "message.png";
-  test::WriteText(dir.path / "script", "shot " + shot.string() + "\nclick 300 300\n");
+  const std::filesystem::path shot = dir.path / "table.png";
+  test::WriteText(dir.path / "script", "shot " + shot.string() + "\n");
   ASSERT_TRUE(StartHeadless(dir.path / "script", nullptr));
   InitMouse();
   SetCell(10, 10, 10, 90, 90, 90);
+  constexpr int kCount = 30000;
   std::vector<GenAtom> atoms;
-  for (int i = 0; i < kAtomTableCapacity + 78; ++i) {
-    atoms.push_back(Atom(static_cast<float>(i) / 3000, 0.5f, 0.5f, 1, std::to_string(i)));
+  for (int i = 0; i < kCount; ++i) {
+    atoms.push_back(Atom(static_cast<float>(i) / kCount, 0.5f, 0.5f, 1, std::to_string(i)));
   }
   SetAtoms(atoms);
   BuildAtomTable();
   const AtomTable& t = Model().atomTable;
-  EXPECT_EQ(t.count, kAtomTableCapacity);
+  ASSERT_EQ(t.count, kCount);
   EXPECT_EQ(t.label[1], "0");
-  EXPECT_EQ(t.label[kAtomTableCapacity], std::to_string(kAtomTableCapacity - 1));
-  test::Image image;
-  ASSERT_TRUE(test::ReadPng(shot, image));
-  int text = 0;  // the light cyan text of the waiting message box
-  for (int y = 300; y < 340; ++y) {
-    for (int x = 120; x < 520; ++x) text += image.At(x, y) == test::StandardRgb(11);
-  }
-  EXPECT_GT(text, 100);
+  EXPECT_EQ(t.label[kCount], std::to_string(kCount - 1));
+  EXPECT_EQ(t.order[kCount], kCount);
+  EXPECT_FLOAT_EQ(t.frac[kCount][0], static_cast<float>(kCount - 1) / kCount);
+  EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
 TEST_F(ViewTransformTest, ResetViewSetsItsFieldsAndLeavesTheOthers) {

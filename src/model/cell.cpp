@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "device/failure.h"
+#include "model/generate.h"  // kMaxAtoms
 #include "model/model.h"
 #include "model/reader.h"
 
@@ -13,10 +14,9 @@ namespace zire {
 
 namespace {
 
-constexpr long kInt16Min = -32768, kInt16Max = 32767;
 constexpr double kDegreesToRadians = 0.01745329252;
 
-AsymAtom ReadAtomLine(TextReader& in, int16_t index) {
+AsymAtom ReadAtomLine(TextReader& in, int32_t index) {
   AsymAtom atom;
   atom.index = index;
   atom.label = in.ReadChars(4);
@@ -28,50 +28,105 @@ AsymAtom ReadAtomLine(TextReader& in, int16_t index) {
   return atom;
 }
 
+bool HasSpaceGroupKey(std::string_view firstFour) {
+  return firstFour.find("GNR") != std::string_view::npos ||
+         firstFour.find("gnr") != std::string_view::npos;
+}
+
+size_t Words(std::string_view text) {
+  size_t words = 0;
+  bool inWord = false;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\t';
+    if (!blank && !inWord) ++words;
+    inWord = !blank;
+  }
+  return words;
+}
+
+// The line at the reader is the space-group line, not an atom line: the key in its first four
+// characters and fewer values after it than an atom line has.
+bool AtSpaceGroupLine(const TextReader& in) {
+  const std::string_view line = in.PeekRestOfLine();
+  const size_t key = std::min<size_t>(4, line.size());
+  return HasSpaceGroupKey(line.substr(0, key)) && Words(line.substr(key)) < 4;
+}
+
+std::string AtomLines(int n) {
+  return std::to_string(n) + (n == 1 ? " atom line" : " atom lines");
+}
+
+// The atom lines the count line announces, newest first. A count that is negative, or more
+// lines announced than the file has, is refused: the structure would be drawn part-read.
+AsymAtomList ReadAtomLines(TextReader& in, int32_t n) {
+  AsymAtomList atoms;
+  atoms.reserve(static_cast<size_t>(n));
+  for (int32_t i = 1; i <= n; ++i) {
+    if (in.AtEnd() || AtSpaceGroupLine(in)) {
+      in.Fail("NATOM is " + std::to_string(n) + ", but the file has only " + AtomLines(i - 1) +
+              "!");
+    }
+    atoms.push_back(ReadAtomLine(in, i));
+  }
+  std::reverse(atoms.begin(), atoms.end());  // newest first
+  return atoms;
+}
+
 }  // namespace
 
-void LoadCellFile() {
-  ModelState& m = Model();
-  TextReader in;
-  if (!OpenText("CELL\\" + m.cellFileName, in)) fail("file does not exist!");
-
-  CellParams cell;
+CellFileData ReadCellFile(TextReader& in) {
+  CellFileData data;
+  CellParams& cell = data.cell;
   in.ReadChars(4);
   ReadLatticeConstants(in, cell);
   in.SkipLine();
 
   in.ReadChars(5);
-  const auto n = static_cast<int16_t>(in.ReadInteger(kInt16Min, kInt16Max));
+  const auto n = static_cast<int32_t>(in.ReadInteger(-kMaxAtoms, kMaxAtoms));
+  if (n < 0) in.Fail("NATOM is " + std::to_string(n) + ": an atom count cannot be negative!");
   in.SkipLine();
   cell.natom = n;
   cell.volume = CellVolume(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma);
-
-  AsymAtomList atoms;
-  for (int i = 1; i <= n; ++i) atoms.push_back(ReadAtomLine(in, static_cast<int16_t>(i)));
-  std::reverse(atoms.begin(), atoms.end());  // newest first
+  data.atoms = ReadAtomLines(in, n);
 
   std::string key = in.ReadChars(4);
-  if (key.find("GNR") == std::string::npos && key.find("gnr") == std::string::npos) {
-    fail("input file error: 'rgnr' not found!");
-  }
+  if (!HasSpaceGroupKey(key)) fail(in.name, "input file error: 'rgnr' not found!");
   std::string rest = in.ReadRestOfLine();
   long number = 0;
-  uint8_t setting = 1;
   size_t slash = rest.find('/');
   if (slash == std::string::npos) {
     number = FieldInteger(rest);
   } else {
     number = FieldInteger(std::string_view(rest).substr(0, slash));
-    setting = static_cast<uint8_t>(FieldInteger(std::string_view(rest).substr(slash + 1, 2)));
+    data.setting = static_cast<uint8_t>(FieldInteger(std::string_view(rest).substr(slash + 1, 2)));
   }
   number = std::labs(number);
-  if (number == 0 || number > 230) fail("spacegroup number out of range!");
+  if (number == 0 || number > 230) fail(in.name, "spacegroup number out of range!");
   cell.sgnr = static_cast<int16_t>(number);
   cell.crystal_system = static_cast<int16_t>(CrystalSystemOf(cell.sgnr));
+  return data;
+}
 
-  m.cell = cell;
-  m.asymAtoms = std::move(atoms);
-  m.sgSetting = setting;
+void LoadCellFile() {
+  ModelState& m = Model();
+  TextReader in;
+  const std::string name = "CELL\\" + m.cellFileName;
+  if (!OpenText(name, in)) fail(name, "file does not exist!");
+  InstallCellFile(ReadCellFile(in));
+}
+
+void LoadCellText(std::string text) {
+  TextReader in;
+  in.name = "CELL\\" + Model().cellFileName;
+  in.text = std::move(text);
+  InstallCellFile(ReadCellFile(in));
+}
+
+void InstallCellFile(CellFileData data) {
+  ModelState& m = Model();
+  m.cell = data.cell;
+  m.asymAtoms = std::move(data.atoms);
+  m.sgSetting = data.setting;
   m.atomTable.built = false;
 }
 

@@ -11,8 +11,8 @@ namespace zire {
 struct CellParams {
   float a = 0, b = 0, c = 0;             // lattice constants, Angstrom
   float alpha = 0, beta = 0, gamma = 0;  // cell angles, degrees
-  int16_t natom = 0;                     // atoms of the asymmetric unit (or of an XYZ file)
-  int16_t ncell = 0;                     // generated atoms inside the unit cell
+  int32_t natom = 0;                     // atoms of the asymmetric unit (or of an XYZ file)
+  int32_t ncell = 0;                     // generated atoms inside the unit cell
   int16_t crystal_system = 0;            // 1..6, see CrystalSystemOf
   int16_t sgnr = 0;                      // space-group number 1..230
   float volume = 0;                      // cubic Angstrom
@@ -21,7 +21,7 @@ struct CellParams {
 };
 
 struct AsymAtom {
-  int16_t index = 0;  // position in the file, 1..natom
+  int32_t index = 0;  // position in the file, 1..natom
   float x = 0, y = 0, z = 0;
   std::string label;  // at most 4 characters, blanks kept
   uint8_t element = 0;
@@ -31,9 +31,27 @@ struct AsymAtom {
 // Newest first: the last atom of the file comes first.
 using AsymAtomList = std::vector<AsymAtom>;
 
+struct TextReader;
+
+// What a cell file holds.
+struct CellFileData {
+  CellParams cell;
+  AsymAtomList atoms;  // newest first
+  uint8_t setting = 1;
+};
+
+// Reads a cell file from the reader's text; fails with a message naming the file (and the
+// line where one is known) when the text cannot be used: a word where a number belongs, a
+// negative atom count, fewer atom lines than the count says, no space-group line, a
+// space-group number out of range.
+CellFileData ReadCellFile(TextReader& in);
+
 // Reads "CELL\" + CellFileName into a fresh CellParams, AsymAtomList and SgSetting; fails
 // with a message (and leaves the model as it was) when the file cannot be used.
 void LoadCellFile();
+// The same from a text held in memory (a converted CIF), named as "CELL\" + CellFileName.
+void LoadCellText(std::string text);
+void InstallCellFile(CellFileData data);
 
 float CellVolume(float a, float b, float c, float alpha, float beta, float gamma);
 int CrystalSystemOf(int sgnr);

@@ -1,10 +1,9 @@
 // CIF files: reading a structure with gemmi, matching its symmetry with a setting of the
 // space-group table, and writing it as a cell file CELL\NAME.CEL that then opens like any
-// other.
+// other. Kept to C++17: the gemmi-facing reader that includes it is compiled as C++17.
 #pragma once
 
 #include <array>
-#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,7 +18,13 @@ namespace zire {
 struct SymOp {
   std::array<int, 9> rot{};  // row major
   std::array<int, 3> tran{};
-  auto operator<=>(const SymOp&) const = default;
+  friend bool operator==(const SymOp& a, const SymOp& b) {
+    return a.rot == b.rot && a.tran == b.tran;
+  }
+  friend bool operator!=(const SymOp& a, const SymOp& b) { return !(a == b); }
+  friend bool operator<(const SymOp& a, const SymOp& b) {
+    return a.rot != b.rot ? a.rot < b.rot : a.tran < b.tran;
+  }
 };
 inline constexpr int kSymDen = 24;
 
@@ -91,14 +96,17 @@ std::string CellNameForCif(const std::filesystem::path& cif);
 std::string CellFileText(const CifStructure& cif, const std::optional<TableSetting>& setting);
 
 struct CifConversion {
-  std::string cellFileName;    // relative to CELL\ ("QUARTZ.CEL")
-  std::string backupName;      // the name the old cell file was kept under; empty if none
+  std::string cellFileName;    // relative to CELL\ ("QUARTZ.CEL", or "QUARTZ1.CEL", ...)
+  std::string cellText;        // the cell file
+  bool written = false;        // written now (not when the file held this text already)
   bool inSpaceGroup1 = false;  // the setting is not in the table
   std::string note;            // for the status field
 };
-// Reads the CIF and writes CELL\NAME.CEL. An existing cell file of that name with other
-// contents is first renamed to NAME.BAK (or NAME.B01 .. NAME.B99). Fails with
-// "<file name>: <problem>" and changes nothing when the CIF cannot be used.
+// Reads the CIF and makes its cell file in memory, named after the CIF; nothing is written.
+// Fails with "<file name>: <problem>" when the CIF cannot be used.
+CifConversion ConvertCifInMemory(const std::filesystem::path& cif);
+// The same, written to CELL\NAME.CEL, or where that file holds another text, to the first of
+// NAME1.CEL, NAME2.CEL, ... that is missing or holds this text already: no file is replaced.
 CifConversion ConvertCif(const std::filesystem::path& cif);
 
 }  // namespace zire

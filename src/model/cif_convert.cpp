@@ -7,6 +7,7 @@
 #include "device/failure.h"
 #include "device/files.h"
 #include "model/cif.h"
+#include "model/generate.h"  // kMaxAtoms
 
 namespace zire {
 
@@ -14,10 +15,10 @@ namespace {
 
 constexpr size_t kLabelLength = 4;
 constexpr size_t kStatusChars = 34;  // what the status field shows
-constexpr int kMaxAtoms = 32767;     // the count line's 16-bit number
+constexpr int kMaxCellNames = 1000;  // NAME.CEL, NAME1.CEL .. NAME999.CEL
 
 [[noreturn]] void Problem(const std::string& file, std::string_view what) {
-  fail(file + ": " + std::string(what));
+  fail(file, file + ": " + std::string(what));
 }
 
 std::string Compact(std::string_view label) {
@@ -78,27 +79,22 @@ std::string AtomLine(const CifSite& site) {
          Fixed(" %10.6f", site.z) + Fixed(" %9.4f", site.b);
 }
 
-// The name the old cell file is kept under: NAME.BAK, else NAME.B01 .. NAME.B99.
-std::optional<fs::path> FreeBackupName(const fs::path& cellFile) {
-  const std::string stem = cellFile.stem().string();
-  for (int k = 0; k < 100; ++k) {
-    char extension[8];
-    std::snprintf(extension, sizeof extension, k == 0 ? ".BAK" : ".B%02d", k);
-    const std::string name = stem + extension;
-    std::error_code ec;
-    if (!fs::exists(ResolvePath("CELL\\" + name), ec) && !ec) return cellFile.parent_path() / name;
-  }
-  return std::nullopt;
+// The names a converted cell file may take: NAME.CEL, then NAME1.CEL, NAME2.CEL, ...
+std::string CandidateName(const std::string& cellName, int k) {
+  if (k == 0) return cellName;
+  const size_t dot = cellName.rfind('.');
+  return cellName.substr(0, dot) + std::to_string(k) + cellName.substr(dot);
 }
 
 std::string StatusNote(const CifStructure& cif, const CifConversion& c,
-                       const std::optional<TableSetting>& setting) {
+                       const std::optional<TableSetting>& setting, bool renamed) {
+  if (renamed) {
+    std::string saved = "saved as " + c.cellFileName;
+    if (c.inSpaceGroup1 && saved.size() + 11 <= kStatusChars) saved += ", P 1 used";
+    return saved.size() <= kStatusChars ? saved : "saved under a new name";
+  }
   if (!cif.symmetryGiven) return "no symmetry in CIF: P 1 used";
   if (c.inSpaceGroup1) return "setting not in table: P 1 used";
-  if (!c.backupName.empty()) {
-    std::string kept = "old file kept as " + c.backupName;
-    return kept.size() <= kStatusChars ? kept : "old cell file kept as backup";
-  }
   return "from CIF, spacegroup " + SettingText(*setting);
 }
 
@@ -195,40 +191,45 @@ std::string CellFileText(const CifStructure& cif, const std::optional<TableSetti
   return text;
 }
 
+CifConversion ConvertCifInMemory(const fs::path& cifPath) {
+  const CifStructure cif = ReadCif(cifPath);
+  const std::optional<TableSetting> setting = FindTableSetting(cif.group);
+  CifConversion result;
+  result.cellText = CellFileText(cif, setting);
+  result.cellFileName = CellNameForCif(cifPath);
+  result.inSpaceGroup1 = !setting;
+  result.note = StatusNote(cif, result, setting, false);
+  return result;
+}
+
 CifConversion ConvertCif(const fs::path& cifPath) {
   const CifStructure cif = ReadCif(cifPath);
   const std::optional<TableSetting> setting = FindTableSetting(cif.group);
-  const std::string text = CellFileText(cif, setting);
-
   CifConversion result;
-  result.cellFileName = CellNameForCif(cifPath);
+  result.cellText = CellFileText(cif, setting);
   result.inSpaceGroup1 = !setting;
-  const std::string shown = "CELL\\" + result.cellFileName;
+  const std::string cellName = CellNameForCif(cifPath);
   std::error_code ec;
   fs::create_directories(ResolvePath("CELL"), ec);
-  const fs::path target = ResolvePath(shown);
-
-  bool write = true;
-  std::optional<fs::path> backup;
-  if (fs::exists(target, ec)) {
+  for (int k = 0; k < kMaxCellNames; ++k) {
+    const std::string name = CandidateName(cellName, k);
+    const fs::path target = ResolvePath("CELL\\" + name);
     std::string old;
-    if (!fs::is_regular_file(target, ec)) Problem(cif.fileName, shown + " is not a file!");
-    if (ReadWholeFile(target, old) && old == text) write = false;
-    if (write) {
-      backup = FreeBackupName(target);
-      if (!backup) Problem(cif.fileName, shown + " exists and has no free backup name!");
-      fs::rename(target, *backup, ec);
-      if (ec) Problem(cif.fileName, shown + " cannot be kept!");
-      result.backupName = backup->filename().string();
+    const bool exists = fs::exists(target, ec) || ec;
+    if (exists && !(fs::is_regular_file(target, ec) && ReadWholeFile(target, old) &&
+                    old == result.cellText)) {
+      continue;  // another structure's file, or something that is no file: never replaced
     }
+    std::string error;
+    if (!exists && !WriteFileAtomic(target, result.cellText, &error)) {
+      Problem(cif.fileName, "CELL\\" + name + " cannot be written!");
+    }
+    result.cellFileName = name;
+    result.written = !exists;
+    result.note = StatusNote(cif, result, setting, k > 0);
+    return result;
   }
-  std::string error;
-  if (write && !WriteFileAtomic(target, text, &error)) {
-    if (backup) fs::rename(*backup, target, ec);
-    Problem(cif.fileName, shown + " cannot be written!");
-  }
-  result.note = StatusNote(cif, result, setting);
-  return result;
+  Problem(cif.fileName, "no free name for its cell file in CELL\\!");
 }
 
 }  // namespace zire

@@ -1,4 +1,7 @@
-// Reading a CIF file into a CifStructure, and symmetry operations (see cif.h).
+// Reading a CIF file into a CifStructure, and symmetry operations (see cif.h). This file alone
+// includes gemmi's CIF document, which clang does not accept in C++20 mode with libstdc++ 12:
+// it is compiled as C++17 (see CMakeLists.txt), so it keeps to what C++17 has.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <exception>
@@ -6,12 +9,15 @@
 #include <gemmi/elem.hpp>      // find_element: element symbols
 #include <gemmi/numb.hpp>      // cif::as_number: numbers with their uncertainty removed
 #include <gemmi/symmetry.hpp>  // parse_triplet, symops_from_hall, find_spacegroup_by_name
+#include <gemmi/unitcell.hpp>  // UnitCell::calculate_u_eq: B of a site with only U_ij
+#include <map>
 #include <set>
 
 #include "device/failure.h"
 #include "device/files.h"
 #include "model/cell.h"
 #include "model/cif.h"
+#include "model/generate.h"  // kMaxAtoms
 #include "model/reader.h"
 
 namespace zire {
@@ -22,14 +28,13 @@ namespace cif = gemmi::cif;
 
 constexpr int kMaxGroupOrder = 192;  // F m -3 m: 48 rotations times 4 lattice points
 constexpr int kMaxRotationEntry = 2;
-constexpr int kMaxSites = 32767;
 constexpr int kLastElement = 106;
 constexpr double kMaxCoordinate = 1000;
 constexpr double kEightPiSquared = 78.95683520871486;
 constexpr size_t kMaxTitle = 200;
 
 [[noreturn]] void Problem(const std::string& file, std::string_view what) {
-  fail(file + ": " + std::string(what));
+  fail(file, file + ": " + std::string(what));
 }
 
 // " (line 4)" from a parser message "cif:4:1: unterminated text field".
@@ -61,7 +66,7 @@ std::string Printable(std::string_view text, size_t limit) {
 // A label as the cell file can hold it: printable characters without blanks.
 std::string LabelText(std::string_view text) {
   std::string label = Printable(text, 64);
-  std::erase(label, ' ');
+  label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
   return label;
 }
 
@@ -189,7 +194,128 @@ struct Symmetry {
   bool given = true;
 };
 
-Symmetry ReadSymmetry(cif::Block& block, const std::string& file, double alpha, double gamma) {
+// The axes a cell of the hexagonal family is given in: 'R' for a = b = c and
+// alpha = beta = gamma != 90 (rhombohedral), 'H' for a = b and gamma = 120 (hexagonal), else 0.
+char AxesOfCell(const std::array<double, 6>& cell) {
+  auto same = [](double u, double v) { return std::fabs(u - v) <= 1e-3 * std::max(u, v); };
+  auto angle = [](double u, double v) { return std::fabs(u - v) < 0.01; };
+  if (same(cell[0], cell[1]) && same(cell[1], cell[2]) && angle(cell[3], cell[4]) &&
+      angle(cell[4], cell[5]) && !angle(cell[3], 90)) {
+    return 'R';
+  }
+  if (same(cell[0], cell[1]) && angle(cell[5], 120)) return 'H';
+  return 0;
+}
+
+// A space-group name as databases write it, taken apart: the symbol itself ("R 3 c") and the
+// setting its decorations ask for ('H', 'R', '1', '2' or 0). Understood: a qualifier after
+// ":" ("P 4/n :2"), a last word H, R, S (origin choice 1) or Z (origin choice 2) ("R -3 m H"),
+// words in braces or brackets ("{rhombohedral axes}", "(origin choice 2)"), and CIF's
+// subscript marks ("P 2~1~/c").
+struct SpaceGroupName {
+  std::string symbol;
+  char setting = 0;
+};
+
+char SettingOfWords(std::string_view words) {
+  std::string lower;
+  for (char c : words) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.find("rhomb") != std::string::npos) return 'R';
+  if (lower.find("hex") != std::string::npos) return 'H';
+  if (lower.find("origin") != std::string::npos) {
+    if (lower.find('2') != std::string::npos) return '2';
+    if (lower.find('1') != std::string::npos) return '1';
+  }
+  return 0;
+}
+
+char SettingOfQualifier(char c) {
+  switch (std::toupper(static_cast<unsigned char>(c))) {
+    case 'H':
+      return 'H';
+    case 'R':
+      return 'R';
+    case '1':
+    case 'S':
+      return '1';
+    case '2':
+    case 'Z':
+      return '2';
+    default:
+      return 0;
+  }
+}
+
+SpaceGroupName TakeApart(std::string_view text) {
+  SpaceGroupName name;
+  std::string plain, aside;
+  int depth = 0;
+  for (char c : text) {
+    if (c == '{' || c == '(' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ')' || c == ']') {
+      depth = std::max(0, depth - 1);
+      aside += ' ';
+    } else if (depth > 0) {
+      aside += c;
+    } else if (c != '~' && c != '_') {
+      plain += c == '\t' ? ' ' : c;
+    }
+  }
+  if (size_t colon = plain.find(':'); colon != std::string::npos) {
+    std::string_view after = std::string_view(plain).substr(colon + 1);
+    while (!after.empty() && after.front() == ' ') after.remove_prefix(1);
+    if (!after.empty()) name.setting = SettingOfQualifier(after.front());
+    plain.erase(colon);
+  }
+  while (!plain.empty() && plain.back() == ' ') plain.pop_back();
+  size_t last = plain.find_last_of(' ');
+  if (name.setting == 0 && last != std::string::npos && plain.size() - last == 2 &&
+      std::string_view("HRSZ").find(plain.back()) != std::string_view::npos) {
+    name.setting = SettingOfQualifier(plain.back());
+    plain.erase(last);
+  }
+  if (name.setting == 0) name.setting = SettingOfWords(aside);
+  size_t first = plain.find_first_not_of(' ');
+  name.symbol = first == std::string::npos ? "" : plain.substr(first);
+  while (!name.symbol.empty() && name.symbol.back() == ' ') name.symbol.pop_back();
+  return name;
+}
+
+bool IsRhombohedralLattice(const gemmi::SpaceGroup* sg) {
+  return sg && (sg->ext == 'H' || sg->ext == 'R');
+}
+
+// The space group a name gives, in the setting its decorations ask for; for a rhombohedral
+// lattice the cell decides between hexagonal and rhombohedral axes when it shows them.
+const gemmi::SpaceGroup* SpaceGroupOfName(std::string_view text,
+                                          const std::array<double, 6>& cell) {
+  const SpaceGroupName name = TakeApart(text);
+  if (name.symbol.empty()) return nullptr;
+  char setting = name.setting;
+  const gemmi::SpaceGroup* plain = gemmi::find_spacegroup_by_name(name.symbol, cell[3], cell[5]);
+  if (IsRhombohedralLattice(plain) && AxesOfCell(cell) != 0) setting = AxesOfCell(cell);
+  if (setting != 0) {
+    const std::string full = name.symbol + ":" + setting;
+    if (const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(full, cell[3], cell[5])) {
+      return sg;
+    }
+  }
+  return plain;
+}
+
+// The space group of an International Tables number; a rhombohedral lattice in the axes the
+// cell shows.
+const gemmi::SpaceGroup* SpaceGroupOfNumber(int number, const std::array<double, 6>& cell) {
+  const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_number(number);
+  if (IsRhombohedralLattice(sg) && AxesOfCell(cell) != 0) {
+    return SpaceGroupOfName(std::string(sg->hm) + ":" + AxesOfCell(cell), cell);
+  }
+  return sg;
+}
+
+Symmetry ReadSymmetry(cif::Block& block, const std::string& file,
+                      const std::array<double, 6>& cell) {
   Symmetry sym;
   const std::string hm =
       Value(block, {"_space_group_name_H-M_alt", "_symmetry_space_group_name_H-M"});
@@ -215,9 +341,9 @@ Symmetry ReadSymmetry(cif::Block& block, const std::string& file, double alpha, 
   } else if (!hm.empty() || !number.empty()) {
     const gemmi::SpaceGroup* sg = nullptr;
     if (!hm.empty()) {
-      sg = gemmi::find_spacegroup_by_name(hm, alpha, gamma);
+      sg = SpaceGroupOfName(hm, cell);
     } else if (long n = 0; ParseInteger(number, n) && n >= 1 && n <= 230) {
-      sg = gemmi::find_spacegroup_by_number(static_cast<int>(n));
+      sg = SpaceGroupOfNumber(static_cast<int>(n), cell);
     }
     if (!sg)
       Problem(file, "unknown space group '" + Printable(hm.empty() ? number : hm, 30) + "'!");
@@ -270,40 +396,78 @@ std::array<double, 6> ReadCell(cif::Block& block, const std::string& file) {
   return cell;
 }
 
-// B from B_iso, else 8 pi^2 U_iso; 0 when neither is a number.
-double BFactor(const cif::Table::Row& row, size_t bColumn, size_t uColumn) {
+// B from B_iso, else 8 pi^2 U_iso; NaN when neither is a number.
+double IsotropicB(const cif::Table::Row& row, size_t bColumn, size_t uColumn) {
   double b = NAN;
   if (row.has2(bColumn)) {
     b = cif::as_number(row[bColumn]);
   } else if (row.has2(uColumn)) {
     b = kEightPiSquared * cif::as_number(row[uColumn]);
   }
-  return std::isfinite(b) ? b : 0.0;
+  return b;
 }
 
-std::vector<CifSite> ReadSites(cif::Block& block, const std::string& file) {
+// 8 pi^2 U_eq of every site with anisotropic displacements (U_ij, or B_ij), by its label.
+std::map<std::string, double> AnisotropicB(cif::Block& block, const std::array<double, 6>& c) {
+  std::map<std::string, double> result;
+  const gemmi::UnitCell cell(c[0], c[1], c[2], c[3], c[4], c[5]);
+  for (const char* kind : {"U", "B"}) {
+    const std::string k(kind);
+    cif::Table table = block.find("_atom_site_aniso_", {"label", k + "_11", k + "_22", k + "_33",
+                                                        k + "_12", k + "_13", k + "_23"});
+    if (!table.ok()) continue;
+    const double scale = k == "U" ? 1.0 : 1.0 / kEightPiSquared;
+    for (size_t i = 0; i < table.length(); ++i) {
+      cif::Table::Row row = table[static_cast<int>(i)];
+      double u[6];
+      for (size_t j = 0; j < 6; ++j) u[j] = row.has2(j + 1) ? cif::as_number(row[j + 1]) : NAN;
+      const gemmi::SMat33<double> ani{u[0] * scale, u[1] * scale, u[2] * scale,
+                                      u[3] * scale, u[4] * scale, u[5] * scale};
+      const double b = kEightPiSquared * cell.calculate_u_eq(ani);
+      if (std::isfinite(b) && row.has2(0)) result.emplace(cif::as_string(row[0]), b);
+    }
+  }
+  return result;
+}
+
+// The element of a site: from its type symbol, else from its label.
+int SiteElement(const std::string& type, const std::string& label, const std::string& file,
+                size_t row) {
+  int element = type.empty() ? 0 : ElementOfSymbol(type);
+  if (element == 0) element = ElementOfSymbol(label);
+  if (element == 0 && type.empty() && label.empty()) {
+    Problem(file, "site " + std::to_string(row) + " has neither a label nor a type symbol!");
+  }
+  if (element == 0) {
+    Problem(file, "unknown element '" + Printable(type.empty() ? label : type, 12) + "' (site " +
+                      Printable(label.empty() ? std::to_string(row) : label, 12) + ")!");
+  }
+  return element;
+}
+
+// Sites with every coordinate unknown are passed over; a site with some coordinates and not
+// others cannot be placed and is refused.
+std::vector<CifSite> ReadSites(cif::Block& block, const std::string& file,
+                               const std::array<double, 6>& cell) {
   enum : size_t { kX, kY, kZ, kLabel, kType, kB, kU };
   cif::Table table =
       block.find("_atom_site_", {"fract_x", "fract_y", "fract_z", "?label", "?type_symbol",
                                  "?B_iso_or_equiv", "?U_iso_or_equiv"});
   if (!table.ok()) Problem(file, "atom sites without fractional coordinates!");
-  if (table.length() == 0) Problem(file, "no atom sites!");
-  if (table.length() > static_cast<size_t>(kMaxSites)) Problem(file, "too many atom sites!");
+  if (table.length() > static_cast<size_t>(kMaxAtoms)) Problem(file, "too many atom sites!");
+  const std::map<std::string, double> anisotropic = AnisotropicB(block, cell);
   std::vector<CifSite> sites;
   for (size_t i = 0; i < table.length(); ++i) {
     cif::Table::Row row = table[static_cast<int>(i)];
+    if (!row.has2(kX) && !row.has2(kY) && !row.has2(kZ)) continue;  // a site not placed
     CifSite site;
-    std::string type = row.has2(kType) ? cif::as_string(row[kType]) : "";
-    site.label = LabelText(row.has2(kLabel) ? cif::as_string(row[kLabel]) : "");
-    if (site.label.empty()) site.label = LabelText(type);
-    if (site.label.empty()) Problem(file, "site " + std::to_string(i + 1) + " has no label!");
-    int element = type.empty() ? 0 : ElementOfSymbol(type);
-    if (element == 0) element = ElementOfSymbol(site.label);
-    if (element == 0) {
-      Problem(file, "unknown element '" + Printable(type.empty() ? site.label : type, 12) +
-                        "' (site " + Printable(site.label, 12) + ")!");
+    const std::string rawLabel = row.has2(kLabel) ? cif::as_string(row[kLabel]) : "";
+    const std::string type = row.has2(kType) ? cif::as_string(row[kType]) : "";
+    site.label = LabelText(rawLabel);
+    site.element = static_cast<uint8_t>(SiteElement(type, site.label, file, i + 1));
+    if (site.label.empty()) {
+      site.label = gemmi::Element(static_cast<int>(site.element)).name() + std::to_string(i + 1);
     }
-    site.element = static_cast<uint8_t>(element);
     double* coordinates[3] = {&site.x, &site.y, &site.z};
     for (size_t k = 0; k < 3; ++k) {
       double v = row.has2(k) ? cif::as_number(row[k]) : NAN;
@@ -312,9 +476,15 @@ std::vector<CifSite> ReadSites(cif::Block& block, const std::string& file) {
       }
       *coordinates[k] = v;
     }
-    site.b = BFactor(row, kB, kU);
+    double b = IsotropicB(row, kB, kU);
+    if (!std::isfinite(b)) {
+      auto ani = anisotropic.find(rawLabel);
+      b = ani != anisotropic.end() ? ani->second : 0.0;
+    }
+    site.b = b;
     sites.push_back(std::move(site));
   }
+  if (sites.empty()) Problem(file, "no atom sites with coordinates!");
   return sites;
 }
 
@@ -403,8 +573,8 @@ CifStructure ReadCif(const fs::path& path) {
     cif::Block& block = StructureBlock(doc, file);
     s.block = block.name;
     s.cell = ReadCell(block, file);
-    s.sites = ReadSites(block, file);
-    Symmetry sym = ReadSymmetry(block, file, s.cell[3], s.cell[5]);
+    s.sites = ReadSites(block, file, s.cell);
+    Symmetry sym = ReadSymmetry(block, file, s.cell);
     s.group = CloseGroup(sym.ops);
     if (s.group.empty()) Problem(file, "symmetry operations make no space group!");
     s.symmetry = sym.name;

@@ -30,11 +30,76 @@ std::vector<OperatorText> TakeScratchOperators() {
   return ops;
 }
 
+// Positions that are one site: within kSiteTolerance on every axis, across the cell edges
+// too.
+bool SitesCoincide(const Fractional& a, const Fractional& b) {
+  auto close = [](float u, float v) {
+    double d = std::fabs(static_cast<double>(u) - v);
+    return std::min(d, 1.0 - d) < kSiteTolerance;
+  };
+  return close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z);
+}
+
+// The bins of one axis that can hold a coordinate within the tolerance of v: its own, and
+// the neighbour on a side that v lies near (across the cell edge as well). Multiplying by a
+// power of two is exact, so the bin of a coordinate is exact too; the margin is wider than
+// the tolerance, so no bin that matters is left out.
+int AxisBins(float v, std::array<int, 3>& bins) {
+  double scaled = (static_cast<double>(v) - std::floor(static_cast<double>(v))) * kSiteBins;
+  if (!std::isfinite(scaled)) scaled = 0;
+  const int own = std::clamp(static_cast<int>(scaled), 0, kSiteBins - 1);
+  const double margin = 1.1 * kSiteTolerance * kSiteBins;
+  int n = 0;
+  bins[static_cast<size_t>(n++)] = own;
+  if (scaled - own < margin) bins[static_cast<size_t>(n++)] = (own + kSiteBins - 1) % kSiteBins;
+  if (own + 1 - scaled < margin) bins[static_cast<size_t>(n++)] = (own + 1) % kSiteBins;
+  return n;
+}
+
+uint32_t BinKey(int x, int y, int z) {
+  return (static_cast<uint32_t>(x) * kSiteBins + static_cast<uint32_t>(y)) * kSiteBins +
+         static_cast<uint32_t>(z);
+}
+
+struct BinKeys {
+  std::array<uint32_t, 27> key{};
+  int count = 0;
+};
+
+BinKeys NearBins(const Fractional& p) {
+  std::array<int, 3> bx{}, by{}, bz{};
+  const int nx = AxisBins(p.x, bx), ny = AxisBins(p.y, by), nz = AxisBins(p.z, bz);
+  BinKeys keys;
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < ny; ++j) {
+      for (int k = 0; k < nz; ++k) {
+        keys.key[static_cast<size_t>(keys.count++)] = BinKey(
+            bx[static_cast<size_t>(i)], by[static_cast<size_t>(j)], bz[static_cast<size_t>(k)]);
+      }
+    }
+  }
+  return keys;
+}
+
+bool InCell(const Fractional& p) {
+  return p.x >= 0 && p.x < 1 && p.y >= 0 && p.y < 1 && p.z >= 0 && p.z < 1;
+}
+
+void GridInsert(SiteGrid& grid, const Fractional& p, int32_t entry) {
+  std::array<int, 3> bx{}, by{}, bz{};
+  AxisBins(p.x, bx), AxisBins(p.y, by), AxisBins(p.z, bz);
+  const uint32_t key = BinKey(bx[0], by[0], bz[0]);
+  auto [at, inserted] = grid.last.try_emplace(key, entry);
+  grid.previous.push_back(inserted ? -1 : at->second);
+  at->second = entry;
+}
+
 // Adds p (with the atom's data) and its centring images when p is new.
 void AddIfNew(CellSites& sites, Fractional p, const AsymAtom& atom) {
   if (!IsNewSite(sites, p, sites.entries.size())) return;
   CellSite site{p, atom.label, atom.element, atom.b_factor};
-  if (AddSite(sites, site)) AddCentredImages(sites, site);
+  AddSite(sites, site);
+  AddCentredImages(sites, site);
 }
 
 // Phase 1: the distinct positions inside the cell.
@@ -47,7 +112,6 @@ CellSites FindCellSites(const std::vector<OperatorText>& ops) {
   CellSites sites;
   for (const AsymAtom* atom : byIndex) {
     for (const OperatorText& op : ops) {
-      if (sites.overflowed) return sites;
       Fractional p = ApplyOperator(op.x, op.y, op.z, atom->x, atom->y, atom->z);
       AddIfNew(sites, p, *atom);
       if (m.sgBlock.centric == 1) AddIfNew(sites, ReduceToCell(-p.x, -p.y, -p.z), *atom);
@@ -61,40 +125,64 @@ bool InRange(float v, float min, float max) {
          v <= static_cast<double>(max) + kSiteTolerance;
 }
 
-// Phase 2: every site and its translated copies within the range, newest first. When the
-// list would outgrow the atom table, translated copies are left out but every site of the
-// cell itself stays, so the cell's contents and statistics remain whole.
-GenAtomList ListAtoms(const CellSites& sites, const CellRange& r, bool& shortened) {
-  const TranslationBounds bx = TranslationBoundsOf(r.xmin, r.xmax);
-  const TranslationBounds by = TranslationBoundsOf(r.ymin, r.ymax);
-  const TranslationBounds bz = TranslationBoundsOf(r.zmin, r.zmax);
-  const auto capacity = static_cast<size_t>(kAtomTableCapacity);
+// The translations t of one axis, within `bounds`, that bring v + t into [min, max].
+std::vector<int> AxisTranslations(float v, TranslationBounds bounds, float min, float max) {
+  std::vector<int> list;
+  for (int t = bounds.low; t < bounds.high; ++t) {
+    if (InRange(static_cast<float>(static_cast<double>(v) + t), min, max)) list.push_back(t);
+  }
+  return list;
+}
+
+struct SiteCopies {
+  std::vector<int> x, y, z;
+};
+
+SiteCopies CopiesOf(const CellSite& s, const CellRange& r) {
+  return {AxisTranslations(s.p.x, TranslationBoundsOf(r.xmin, r.xmax), r.xmin, r.xmax),
+          AxisTranslations(s.p.y, TranslationBoundsOf(r.ymin, r.ymax), r.ymin, r.ymax),
+          AxisTranslations(s.p.z, TranslationBoundsOf(r.zmin, r.zmax), r.zmin, r.zmax)};
+}
+
+bool HasZero(const std::vector<int>& list) {
+  return std::find(list.begin(), list.end(), 0) != list.end();
+}
+
+// The number of atoms ListAtoms makes, counted axis by axis before anything is made, so that
+// a block beyond kMaxAtoms is refused without first filling the memory.
+size_t AtomsInRange(const CellSites& sites, const CellRange& r) {
+  size_t total = 0;
+  for (const CellSite& s : sites.entries) {
+    const SiteCopies c = CopiesOf(s, r);
+    const size_t inRange = c.x.size() * c.y.size() * c.z.size();
+    total += 1 + inRange - (HasZero(c.x) && HasZero(c.y) && HasZero(c.z) ? 1 : 0);
+    if (total > static_cast<size_t>(kMaxAtoms)) break;
+  }
+  return total;
+}
+
+// Phase 2: every site (always) and its translated copies within the range, newest first.
+GenAtomList ListAtoms(const CellSites& sites, const CellRange& r) {
+  const size_t total = AtomsInRange(sites, r);
+  if (total > static_cast<size_t>(kMaxAtoms)) {
+    fail("Too many atoms! More than " + std::to_string(kMaxAtoms) + " in the block of cells.");
+  }
   GenAtomList list;
-  list.reserve(std::min(capacity, sites.entries.size() * 8));
+  list.reserve(total);
   auto add = [&list](float x, float y, float z, const CellSite& s) {
-    auto index = static_cast<int16_t>(list.size() + 1);
+    auto index = static_cast<int32_t>(list.size() + 1);
     list.push_back(GenAtom{index, x, y, z, s.label, s.element, s.b_factor});
   };
-  size_t sitesToCome = sites.entries.size();
   for (const CellSite& s : sites.entries) {
-    --sitesToCome;
-    add(s.p.x, s.p.y, s.p.z, s);  // sites (at most 1500) always fit
-    for (int tx = bx.low; tx < bx.high && !shortened; ++tx) {
-      for (int ty = by.low; ty < by.high && !shortened; ++ty) {
-        for (int tz = bz.low; tz < bz.high && !shortened; ++tz) {
+    add(s.p.x, s.p.y, s.p.z, s);
+    const SiteCopies c = CopiesOf(s, r);
+    for (int tx : c.x) {
+      for (int ty : c.y) {
+        for (int tz : c.z) {
           if (tx == 0 && ty == 0 && tz == 0) continue;
-          const auto x = static_cast<float>(static_cast<double>(s.p.x) + tx);
-          const auto y = static_cast<float>(static_cast<double>(s.p.y) + ty);
-          const auto z = static_cast<float>(static_cast<double>(s.p.z) + tz);
-          if (!InRange(x, r.xmin, r.xmax) || !InRange(y, r.ymin, r.ymax) ||
-              !InRange(z, r.zmin, r.zmax)) {
-            continue;
-          }
-          if (list.size() + sitesToCome >= capacity) {
-            shortened = true;
-          } else {
-            add(x, y, z, s);
-          }
+          add(static_cast<float>(static_cast<double>(s.p.x) + tx),
+              static_cast<float>(static_cast<double>(s.p.y) + ty),
+              static_cast<float>(static_cast<double>(s.p.z) + tz), s);
         }
       }
     }
@@ -113,14 +201,18 @@ bool FitsTranslations(const CellRange& r) {
 }  // namespace
 
 void ResetAtomTable(AtomTable& table) {
-  table.order.fill(0);
-  table.pos.fill({});
-  table.element.fill(0);
-  for (auto& label : table.label) label.clear();
-  table.shown.fill(0);
-  table.frac.fill({});
-  table.count = 0;
-  table.built = false;
+  table = AtomTable{};
+}
+
+void ResizeAtomTable(AtomTable& table, int32_t count) {
+  const auto slots = static_cast<size_t>(std::max(count, 0)) + 1;
+  table.order.assign(slots, 0);
+  table.pos.assign(slots, {});
+  table.element.assign(slots, 0);
+  table.label.assign(slots, {});
+  table.shown.assign(slots, 0);
+  table.frac.assign(slots, {});
+  table.count = std::max(count, 0);
 }
 
 TranslationBounds TranslationBoundsOf(float min, float max) {
@@ -133,25 +225,34 @@ TranslationBounds TranslationBoundsOf(float min, float max) {
 }
 
 bool IsNewSite(const CellSites& sites, Fractional p, size_t count) {
-  auto close = [](float a, float b) {
-    double d = std::fabs(static_cast<double>(a) - b);
-    return std::min(d, 1.0 - d) < kSiteTolerance;  // across the cell edge too
-  };
   count = std::min(count, sites.entries.size());
-  for (size_t i = 0; i < count; ++i) {
-    const Fractional& e = sites.entries[i].p;
-    if (close(p.x, e.x) && close(p.y, e.y) && close(p.z, e.z)) return false;
+  auto isNear = [&](size_t i) { return SitesCoincide(sites.entries[i].p, p); };
+  // Only positions inside the cell are binned; anything else is compared with every entry.
+  const size_t inGrid = InCell(p) ? std::min(count, sites.grid.previous.size()) : 0;
+  const BinKeys bins = InCell(p) ? NearBins(p) : BinKeys{};
+  for (int b = 0; b < bins.count; ++b) {
+    auto found = sites.grid.last.find(bins.key[static_cast<size_t>(b)]);
+    if (found == sites.grid.last.end()) continue;
+    for (int32_t i = found->second; i >= 0; i = sites.grid.previous[static_cast<size_t>(i)]) {
+      if (static_cast<size_t>(i) < inGrid && isNear(static_cast<size_t>(i))) return false;
+    }
+  }
+  for (size_t i = inGrid; i < count; ++i) {
+    if (isNear(i)) return false;
   }
   return true;
 }
 
-bool AddSite(CellSites& sites, const CellSite& site) {
-  if (sites.entries.size() >= static_cast<size_t>(kCellSitesCapacity)) {
-    sites.overflowed = true;
-    return false;
+void AddSite(CellSites& sites, const CellSite& site) {
+  if (sites.entries.size() >= static_cast<size_t>(kMaxAtoms)) {
+    fail("Too many sites! More than " + std::to_string(kMaxAtoms) + " in the cell.");
+  }
+  // Entries added to the list by hand before this one are put in the grid first.
+  for (size_t i = sites.grid.previous.size(); i < sites.entries.size(); ++i) {
+    GridInsert(sites.grid, sites.entries[i].p, static_cast<int32_t>(i));
   }
   sites.entries.push_back(site);
-  return true;
+  GridInsert(sites.grid, site.p, static_cast<int32_t>(sites.entries.size() - 1));
 }
 
 void AddCentredImages(CellSites& sites, const CellSite& site) {
@@ -164,7 +265,7 @@ void AddCentredImages(CellSites& sites, const CellSite& site) {
     if (!IsNewSite(sites, c, sites.entries.size())) continue;
     CellSite image = site;
     image.p = c;
-    if (!AddSite(sites, image)) return;
+    AddSite(sites, image);
   }
 }
 
@@ -174,22 +275,13 @@ void GenerateCell() {
   m.atomTable.built = false;
   std::vector<OperatorText> ops = TakeScratchOperators();
   CellSites sites = FindCellSites(ops);
-  if (sites.overflowed) {
-    m.warnings.push_back("Too many sites! Cell cut to " + std::to_string(kCellSitesCapacity) +
-                         " sites.");
-  }
   ReadFormFactorTable();
   CellRange range = m.cellRange;
   if (!FitsTranslations(range)) {
     m.warnings.push_back("Cell range too large! Range 0..1 used.");
     range = CellRange{};
   }
-  bool shortened = false;
-  m.genAtoms = ListAtoms(sites, range, shortened);
-  if (shortened) {
-    m.warnings.push_back("Too many atoms! List cut to " + std::to_string(kAtomTableCapacity) +
-                         " atoms.");
-  }
+  m.genAtoms = ListAtoms(sites, range);
   CellStatistics();
 }
 
@@ -200,8 +292,13 @@ void ReadFormFactorTable() {
   in.name = "ZQ.FFT";
   CloseMessage();
   OpenMessage("Reading Formfactor Table!");
+  ReadWeights(in, m.asymAtoms, m.warnings);
+  CloseMessage();
+}
+
+void ReadWeights(TextReader& in, const AsymAtomList& atoms, std::vector<std::string>& warnings) {
   std::vector<int> done;
-  for (const AsymAtom& atom : m.asymAtoms) {
+  for (const AsymAtom& atom : atoms) {
     const int z = atom.element;
     if (std::find(done.begin(), done.end(), z) != done.end()) continue;
     done.push_back(z);
@@ -213,7 +310,7 @@ void ReadFormFactorTable() {
     while (!found && in.ReadLine(line)) found = line.find(key) != std::string::npos;
     if (!found || z < 1 || z > kElementCount) {
       if (z >= 1 && z <= kElementCount) Elements().entry[z].AtomicWeight = 0.0f;
-      m.warnings.push_back("ZQ.FFT: no atomic weight for element " + std::to_string(z) + "!");
+      warnings.push_back("ZQ.FFT: no atomic weight for element " + std::to_string(z) + "!");
       continue;
     }
     // The weight: the three characters before the first "." and everything after it.
@@ -222,7 +319,6 @@ void ReadFormFactorTable() {
     Elements().entry[z].AtomicWeight = static_cast<float>(FieldReal(line.substr(cut)));
     for (int k = 0; k < 9; ++k) in.ReadReal();  // a1, b1 .. a4, b4, c: read past
   }
-  CloseMessage();
 }
 
 void CellStatistics() {
@@ -235,7 +331,7 @@ void CellStatistics() {
     ++count;
     mass += AtomicWeightOf(atom.element);
   }
-  cell.ncell = static_cast<int16_t>(count);
+  cell.ncell = count;
   cell.mass = mass;
   cell.density = cell.volume > 0
                      ? static_cast<float>(mass / 0.6022169 / static_cast<double>(cell.volume))

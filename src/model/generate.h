@@ -3,16 +3,21 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "model/cell.h"
 #include "model/spacegroup.h"
 
 namespace zire {
 
+struct TextReader;
+
 struct GenAtom {
-  int16_t index = 0;  // generation order 1..N
+  int32_t index = 0;  // generation order 1..N
   float x = 0, y = 0, z = 0;
   std::string label;
   uint8_t element = 0;
@@ -22,8 +27,9 @@ struct GenAtom {
 // Newest first: the atom with the highest index comes first.
 using GenAtomList = std::vector<GenAtom>;
 
-inline constexpr int kCellSitesCapacity = 1500;
-inline constexpr int kAtomTableCapacity = 2222;
+// The tables grow as a structure needs; only input beyond any real structure is refused:
+// more atoms than this in the cell, in the block of cells or in a file.
+inline constexpr int32_t kMaxAtoms = 20'000'000;
 
 struct CellSite {
   Fractional p;  // in [0, 1)
@@ -32,10 +38,18 @@ struct CellSite {
   float b_factor = 0;
 };
 
+// The sites of `CellSites` binned on a grid of kSiteBins per axis, so that a new position is
+// compared only with the sites of the bins that can hold one within the tolerance.
+inline constexpr int kSiteBins = 256;
+struct SiteGrid {
+  std::unordered_map<uint32_t, int32_t> last;  // bin -> the newest entry in it
+  std::vector<int32_t> previous;               // entry -> the entry before it in its bin, or -1
+};
+
 // Distinct positions inside the cell, in the order found; lives during one generation.
 struct CellSites {
   std::vector<CellSite> entries;
-  bool overflowed = false;  // a new site found no room
+  SiteGrid grid;  // holds entries 0 .. grid.previous.size() - 1 (AddSite keeps it whole)
 };
 
 struct CellRange {
@@ -47,18 +61,21 @@ struct TranslationBounds {
   int low = 0, high = 0;
 };
 
-// The displayed atoms, indexed 1..count; filled from GenAtomList by the view preparation.
+// The displayed atoms, indexed 1..count (slot 0 unused); filled from GenAtomList by the view
+// preparation.
 struct AtomTable {
-  std::array<int16_t, kAtomTableCapacity + 1> order{};
-  std::array<std::array<float, 3>, kAtomTableCapacity + 1> pos{};
-  std::array<uint8_t, kAtomTableCapacity + 1> element{};
-  std::array<std::string, kAtomTableCapacity + 1> label{};
-  std::array<uint8_t, kAtomTableCapacity + 1> shown{};
-  std::array<std::array<float, 3>, kAtomTableCapacity + 1> frac{};
-  int16_t count = 0;
+  std::vector<int32_t> order;
+  std::vector<std::array<float, 3>> pos;
+  std::vector<uint8_t> element;
+  std::vector<std::string> label;
+  std::vector<uint8_t> shown;
+  std::vector<std::array<float, 3>> frac;
+  int32_t count = 0;
   bool built = false;
 };
 void ResetAtomTable(AtomTable& table);
+// `count` atoms, every slot 1..count cleared (shown 0, order 0).
+void ResizeAtomTable(AtomTable& table, int32_t count);
 
 // Tolerance of positions that coincide, also allowed at the bounds of CellRange.
 inline constexpr double kSiteTolerance = 0.001;
@@ -66,12 +83,16 @@ inline constexpr double kSiteTolerance = 0.001;
 void GenerateCell();
 TranslationBounds TranslationBoundsOf(float min, float max);
 // True when none of the first `count` entries lies within kSiteTolerance of p on all three
-// axes, measured across the cell edges (0.9995 and 0.0003 are 0.0008 apart).
+// axes, measured across the cell edges (0.9995 and 0.0003 are 0.0008 apart). Entries in the
+// grid are found through it; entries beyond it are compared one by one.
 bool IsNewSite(const CellSites& sites, Fractional p, size_t count);
-// Appends a site; false (and `overflowed` set) when the table is full.
-bool AddSite(CellSites& sites, const CellSite& site);
+// Appends a site and puts it in the grid; a cell of more than kMaxAtoms sites is refused.
+void AddSite(CellSites& sites, const CellSite& site);
 void AddCentredImages(CellSites& sites, const CellSite& site);
 void ReadFormFactorTable();
+// The atomic weight of every element of `atoms` from the table text into the element table;
+// a missing entry sets the weight to 0 and adds a warning.
+void ReadWeights(TextReader& in, const AsymAtomList& atoms, std::vector<std::string>& warnings);
 void CellStatistics();
 
 }  // namespace zire

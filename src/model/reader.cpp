@@ -1,6 +1,7 @@
 // Reading the model's text files (see reader.h).
 #include "model/reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <charconv>
@@ -123,6 +124,13 @@ std::string TextReader::ReadRestOfLine() {
   return rest;
 }
 
+std::string_view TextReader::PeekRestOfLine() const {
+  const size_t start = std::min(pos, text.size());
+  size_t end = start;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+  return std::string_view(text).substr(start, end - start);
+}
+
 void TextReader::SkipLineEnd() {
   if (AtEnd()) return;
   if (text[pos] == '\r') {  // CR LF, or a CR alone
@@ -156,7 +164,7 @@ std::string_view TextReader::NextToken() {
 }
 
 void TextReader::Fail(std::string_view what) const {
-  fail(name + " line " + std::to_string(line) + ": " + std::string(what));
+  fail(name, name + " line " + std::to_string(line) + ": " + std::string(what));
 }
 
 double TextReader::ReadReal() {

@@ -23,6 +23,8 @@ struct TextReader {
   std::string ReadChars(size_t n);
   // The rest of the current line; the reader moves to the start of the next line.
   std::string ReadRestOfLine();
+  // The rest of the current line, the reader staying where it is.
+  std::string_view PeekRestOfLine() const;
   void SkipLine() { ReadRestOfLine(); }
   // The next whole line; false at the end of the text.
   bool ReadLine(std::string& line);
@@ -31,11 +33,12 @@ struct TextReader {
   // fails with a message naming the file and the line.
   double ReadReal();
   long ReadInteger(long min, long max);
+  // Fails with "<name> line <line>: <what>".
+  [[noreturn]] void Fail(std::string_view what) const;
 
  private:
   std::string_view NextToken();
   void SkipLineEnd();  // at a line end: past it, to the start of the next line
-  [[noreturn]] void Fail(std::string_view what) const;
 };
 
 // Reads `path` (resolved from the DOS name) into a reader; false when it cannot be opened.

@@ -104,7 +104,12 @@ void LoadSpaceGroup() {
   ReadSpaceGroupBlock();
   SetupCentring();
   OpenMessage("Generating Atoms of Unit Cell !");
-  GenerateCell();
+  try {
+    GenerateCell();
+  } catch (const Failure&) {
+    CloseMessage();  // the box of the generation, or of the form-factor table within it
+    throw;
+  }
   WriteReport();
   ShowModelWarnings();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "device/failure.h"
+#include "model/generate.h"  // kMaxAtoms
 #include "model/model.h"
 #include "model/reader.h"
 #include "ui/message.h"
@@ -19,38 +20,58 @@ std::string TrimmedLabel(std::string_view text) {
   return std::string(text.substr(0, 4));
 }
 
+// The line at the reader is the "[" line that ends the atom lines.
+bool AtMarkerLine(const TextReader& in) {
+  return in.PeekRestOfLine().find('[') != std::string_view::npos;
+}
+
 }  // namespace
 
 void ImportXyz() {
   ModelState& m = Model();
   TextReader in;
   const std::string name = "XYZ\\" + m.xyzFileName;
-  if (!OpenText(name, in)) fail("file does not exist!");
+  if (!OpenText(name, in)) fail(name, "file does not exist!");
   OpenMessage("Importing XYZ data !");
+  XyzData data;
+  try {
+    data = ReadXyzFile(in);
+  } catch (const Failure&) {
+    CloseMessage();
+    throw;
+  }
+  m.cell = data.cell;
+  m.genAtoms = std::move(data.atoms);
+  m.warnings.clear();
+  m.atomTable.built = false;
+  CloseMessage();
+}
 
+XyzData ReadXyzFile(TextReader& in) {
   std::string line;
   bool marker = false;
   while (!marker && in.ReadLine(line)) marker = line.find('[') != std::string::npos;
-  if (!marker) fail(name + ": no [ line found!");
-  CellParams cell;
-  const long n = in.ReadInteger(-32768, 32767);
+  if (!marker) fail(in.name, in.name + ": no [ line found!");
+  XyzData data;
+  CellParams& cell = data.cell;
+  const long n = in.ReadInteger(-kMaxAtoms, kMaxAtoms);
+  if (n < 0) in.Fail("the atom count " + std::to_string(n) + " cannot be negative!");
   ReadLatticeConstants(in, cell);
-  cell.natom = static_cast<int16_t>(n);
+  cell.natom = static_cast<int32_t>(n);
   cell.sgnr = 1;
   cell.crystal_system = 1;
 
   in.pos = 0;
   in.line = 1;
-  std::vector<std::string> warnings;
-  GenAtomList atoms;
+  GenAtomList& atoms = data.atoms;
+  atoms.reserve(static_cast<size_t>(n));
   for (long i = 1; i <= n; ++i) {
-    if (i > kAtomTableCapacity) {
-      warnings.push_back("Too many atoms! List cut to " + std::to_string(kAtomTableCapacity) +
-                         " atoms.");
-      break;
+    if (in.AtEnd() || AtMarkerLine(in)) {
+      in.Fail("the count is " + std::to_string(n) + ", but the file has only " +
+              std::to_string(i - 1) + (i == 2 ? " atom line!" : " atom lines!"));
     }
     GenAtom atom;
-    atom.index = static_cast<int16_t>(i);
+    atom.index = static_cast<int32_t>(i);
     atom.x = static_cast<float>(in.ReadReal());
     atom.y = static_cast<float>(in.ReadReal());
     atom.z = static_cast<float>(in.ReadReal());
@@ -59,13 +80,7 @@ void ImportXyz() {
     atoms.push_back(std::move(atom));
   }
   std::reverse(atoms.begin(), atoms.end());  // newest first
-
-  m.cell = cell;
-  m.genAtoms = std::move(atoms);
-  m.warnings = std::move(warnings);
-  m.atomTable.built = false;
-  CloseMessage();
-  ShowModelWarnings();
+  return data;
 }
 
 }  // namespace zire

@@ -76,7 +76,7 @@ void ProjectAll(Pass& pass) {
   list.resize(static_cast<std::size_t>(t.count));
   for (std::size_t i = 1; i <= list.size(); ++i) {
     const ProjectedPoint p = ProjectPoint(t.pos[i], pass.zoom, pass.offset);
-    list[i - 1] = ProjectedAtom{p.X, p.Y, static_cast<int16_t>(i), p.visible};
+    list[i - 1] = ProjectedAtom{p.X, p.Y, static_cast<int32_t>(i), p.visible};
   }
   const CellFrame& frame = Frame();
   for (std::size_t k = 1; k <= 8; ++k) {

@@ -14,7 +14,7 @@ namespace zire {
 // Where an atom was drawn in the last pass, relative to the picture area.
 struct ProjectedAtom {
   int X = 0, Y = 0;
-  int16_t index = 0;    // atom number in AtomTable
+  int32_t index = 0;    // atom number in AtomTable
   bool visible = true;  // false at or behind the perspective eye: not drawn, not picked
 };
 

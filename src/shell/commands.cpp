@@ -16,20 +16,20 @@
 #include "editor/editor.h"            // EditCellFile
 #include "model/model.h"              // Model: file names, cell range, atom table
 #include "model/spacegroup.h"         // LoadSpaceGroup
-#include "model/xyz.h"                // ImportXyz
 #include "postscript/options.h"       // PostScriptOptions
 #include "report/cell_listing.h"      // ShowCellListing
 #include "settings/options_dialog.h"  // OptionsDialog, AskPerspectiveFactor
 #include "settings/radii.h"           // AskRadiusFactor
 #include "settings/settings.h"        // RotationAngle, PaperColor
 #include "shell/help.h"               // ShowHelp
+#include "shell/open.h"               // OpenCellFile, OpenXyzFile, LoadOrKeep
 #include "shell/screen.h"             // DrawStereoControls, DrawBoxControls, DrawPictureFrame
 #include "tools/bonds.h"              // BondsMenu, KillBonds, KillConnections
 #include "tools/clip.h"               // ClipMode
 #include "tools/connect.h"            // ConnectAtoms
 #include "tools/measure.h"            // MeasureAngle, MeasureDistance
 #include "ui/entry.h"                 // AskReal, AskText, RealText
-#include "ui/file_chooser.h"          // OpenCellFile, ChooseFile
+#include "ui/file_chooser.h"          // ChooseFile
 #include "ui/message.h"               // FlashMessage, ShowMessage, ShowDone
 #include "ui/panels.h"                // DrawPanel, shadowed text, viewports
 #include "ui/screen_save.h"           // SaveArea, RestoreArea
@@ -222,9 +222,15 @@ void SetCellRange() {
   if (high[0] == 0 && high[1] == 0 && high[2] == 0) high = {1, 1, 1};
   ModelState& model = Model();
   auto f = [](double v) { return static_cast<float>(RangeValue(v)); };
-  model.cellRange = CellRange{f(low[0]), f(high[0]), f(low[1]), f(high[1]), f(low[2]), f(high[2])};
+  const CellRange range{f(low[0]), f(high[0]), f(low[1]), f(high[1]), f(low[2]), f(high[2])};
+  // A block that cannot be made (more atoms than any structure has) leaves the one shown.
+  if (!LoadOrKeep([&] {
+        model.cellRange = range;
+        LoadSpaceGroup();
+      })) {
+    return;
+  }
   KillBonds();
-  LoadSpaceGroup();
   ResetViewAndControls();  // the next regeneration takes the whole cell again
   model.atomTable.built = false;
   Rebuild();
@@ -240,9 +246,10 @@ void OpenCell() {
 
 void OpenXyz() {
   ModelState& model = Model();
-  if (!ChooseFile("XYZ\\*.xyz", model.xyzFileName)) return;  // nothing chosen, nothing read
+  std::string name = model.xyzFileName;
+  if (!ChooseFile("XYZ\\*.xyz", name)) return;  // nothing chosen, nothing read
+  if (!OpenXyzFile(name)) return;
   ShowFileName(model.xyzFileName);
-  ImportXyz();
   // The view reset empties the name; it is kept while the imported structure is shown, so
   // that the cell listing knows the structure has no asymmetric unit of its own.
   const std::string imported = model.xyzFileName;
@@ -254,9 +261,9 @@ void OpenXyz() {
 void ResetStructure() {
   ModelState& model = Model();
   if (model.cellFileName.empty() && !OpenCellFile()) return;
+  if (!LoadOrKeep([] { LoadSpaceGroup(); })) return;
   ResetViewAndControls();
   model.atomTable.built = false;
-  LoadSpaceGroup();
   Rebuild();
 }
 

@@ -5,40 +5,30 @@
 #include <cstdio>
 #include <string>
 
+#include "device/failure.h"     // Failure
 #include "device/mouse.h"       // WaitForClick
 #include "device/screenshot.h"  // WriteScreenPng
-#include "model/cell.h"         // LoadCellFile
-#include "model/model.h"        // CellFileName, the atom table's built flag
-#include "model/spacegroup.h"   // LoadSpaceGroup
+#include "model/model.h"        // CellFileName
 #include "settings/settings.h"  // WriteSettings
-#include "shell/commands.h"     // CommandOfClick, PassGate, RunCommand
+#include "shell/commands.h"     // CommandOfClick, PassGate, RunCommand, Shell
+#include "shell/open.h"         // OpenCif, OpenCellByName, ReportFailure
 #include "shell/screen.h"       // DrawScreen, ShowFileName
 #include "shell/startup.h"      // CellFileNameFor, CifPathFor
-#include "ui/file_chooser.h"    // OpenCifFile
 #include "view/view.h"          // InitView, Redraw
 
 namespace zire {
 
 namespace {
 
-// The cell file named on the command line: its name in the status strip, then the load,
-// the generation of the cell and the first picture. A CIF file is converted first; one that
-// cannot be used leaves nothing open (a rendering run ends on its failure).
+// The cell file named on the command line: the load, the generation of the cell, its name in
+// the status strip and the first picture. A CIF is converted first (a one-shot command keeps
+// its cell file in memory). A file that cannot be used is reported and leaves nothing open.
 void OpenCommandLineFile(const std::string& argument, bool rendering) {
-  ModelState& model = Model();
-  if (std::optional<std::filesystem::path> cif = CifPathFor(argument)) {
-    if (!OpenCifFile(*cif, !rendering)) return;
-    Shell().InputLoaded = true;
-    ShowFileName(model.cellFileName);
-    Redraw(9, 0, 0);
-    return;
-  }
-  model.cellFileName = CellFileNameFor(argument);
-  model.atomTable.built = false;
+  const std::optional<std::filesystem::path> cif = CifPathFor(argument);
+  const bool opened = cif ? OpenCif(*cif, !rendering) : OpenCellByName(CellFileNameFor(argument));
+  if (!opened) return;
   Shell().InputLoaded = true;
-  ShowFileName(model.cellFileName);
-  LoadCellFile();
-  LoadSpaceGroup();
+  ShowFileName(Model().cellFileName);
   Redraw(9, 0, 0);
 }
 
@@ -57,7 +47,7 @@ std::optional<int> MainLoop(const CommandLine& line) {
   InitView();
   DrawScreen();
   if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, !line.render.empty());
-  if (!line.render.empty()) return RenderScreen(line.render);
+  if (!line.render.empty()) return Shell().refused ? 1 : RenderScreen(line.render);
   for (;;) {
     MouseResult click = WaitForClick();
     CommandCode code = CommandOfClick(click);
@@ -66,7 +56,13 @@ std::optional<int> MainLoop(const CommandLine& line) {
       WriteSettings();
       return std::nullopt;
     }
-    RunCommand(code, click);
+    // Loads put the structure back themselves; whatever else a file refuses is shown, and the
+    // session goes on.
+    try {
+      RunCommand(code, click);
+    } catch (const Failure& failure) {
+      ReportFailure(failure);
+    }
   }
 }
 

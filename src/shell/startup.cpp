@@ -15,7 +15,9 @@
 #include "device/palette.h"
 #include "device/startup.h"
 #include "model/cif.h"
+#include "shell/commands.h"  // Shell().refused
 #include "shell/main_loop.h"
+#include "shell/open.h"  // ReportFailure
 #include "ui/message.h"
 
 namespace zire {
@@ -113,7 +115,7 @@ void FadeOut() {
 }
 
 // A rendering run has no input at all: it loads, draws, writes the picture and ends, and a
-// failure is reported on standard error with a non-zero status.
+// refusal is reported on standard error with status 1.
 static int RenderProgram(const CommandLine& line) {
   PrepareWorkDir(line.workdir);
   InitMouse();
@@ -121,7 +123,7 @@ static int RenderProgram(const CommandLine& line) {
   try {
     return MainLoop(line).value_or(0);
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "zire: %s\n", failure.message.c_str());
+    ReportFailure(failure);
   } catch (const InputClosed&) {
     std::fprintf(stderr, "zire: the structure needs input to be shown\n");
   }
@@ -136,25 +138,23 @@ int RunProgram(const CommandLine& line) {
   StartGraphics();
   bool windowClosed = false;
   try {
-    try {
-      if (std::optional<int> status = MainLoop(line)) {
-        CloseGraph();
-        return *status;
-      }
-    } catch (const Failure& failure) {
-      try {
-        ShowMessage(failure.message);
-      } catch (const InputClosed&) {
-        // closed while the message waited: end all the same
-      }
+    if (std::optional<int> status = MainLoop(line)) {
       CloseGraph();
-      return 0;
+      return *status;
     }
   } catch (const InputClosed&) {
     windowClosed = Input().backend == Backend::Window;
+  } catch (const Failure& failure) {  // outside any command: the program cannot start
+    try {
+      ReportFailure(failure);
+    } catch (const InputClosed&) {
+    }
+    CloseGraph();
+    return 1;
   }
   Shutdown(windowClosed);
-  return 0;
+  // A headless session in which a file was refused did not do all it was asked.
+  return Shell().refused ? 1 : 0;
 }
 
 }  // namespace zire

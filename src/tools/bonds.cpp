@@ -42,7 +42,7 @@ float FractionalSeparation(int i, int j) {
 
 int AddBondsAtSeparation(float reference, float tolerance) {
   const AtomTable& t = Model().atomTable;
-  const int n = std::min<int>(t.count, kAtomTableCapacity);
+  const int n = t.count;
   const auto colour = CurrentSettings().BondColor;
   const long double ref = reference;
   const long double tol = tolerance;
@@ -53,8 +53,7 @@ int AddBondsAtSeparation(float reference, float tolerance) {
     for (int j = i + 1; j <= n; ++j) {
       const float d = SeparationOf(p, t.frac[static_cast<std::size_t>(j)]);
       if (std::fabs(static_cast<long double>(d) - ref) <= tol) {
-        list.push_front(BondRecord{static_cast<int16_t>(i), static_cast<int16_t>(j), 1, 0, colour,
-                                   kSearchedBondWidth});
+        list.push_front(BondRecord{i, j, 1, 0, colour, kSearchedBondWidth});
         ++added;
       }
     }

@@ -11,8 +11,8 @@
 namespace zire {
 
 struct BondRecord {
-  int16_t atom1 = 0;      // first atom, 1..count
-  int16_t atom2 = 0;      // second atom
+  int32_t atom1 = 0;      // first atom, 1..count
+  int32_t atom2 = 0;      // second atom
   uint8_t toDraw = 1;     // 1: still to be drawn in the current redraw
   uint8_t lineStyle = 0;  // 0 solid, 1 dotted, 2 center line, 3 dashed
   uint8_t color = 0;      // palette index 0..15

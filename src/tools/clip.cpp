@@ -56,7 +56,7 @@ std::string ClipTrailer(int count, const CellParams& cell) {
 
 void ClipMode() {
   std::string atomLines;
-  int16_t clipped = 0;
+  int32_t clipped = 0;
   if (!WriteClipFile(atomLines, clipped)) return;
   FlashMessageFor("Click atoms ! Quit clip mode with <ESC> !", 1000);
   AtomTable& table = Model().atomTable;

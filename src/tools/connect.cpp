@@ -104,8 +104,8 @@ void ConnectAtoms() {
   }
   UseStructureWindow();
   RestoreArea(5, 380, kDialogSlot);
-  Bonds().connectionList.push_front(BondRecord{static_cast<int16_t>(atoms[0]),
-                                               static_cast<int16_t>(atoms[1]), 1, style.lineStyle,
+  Bonds().connectionList.push_front(BondRecord{static_cast<int32_t>(atoms[0]),
+                                               static_cast<int32_t>(atoms[1]), 1, style.lineStyle,
                                                style.color, style.width});
 }
 

@@ -5,14 +5,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "device/failure.h"   // Failure: a CIF that cannot be used
 #include "device/files.h"     // FindFiles
 #include "device/graphics.h"  // Graphics, SetViewPort, SetColor, OutTextXY
 #include "device/mouse.h"     // GetPress, GetMouse, LimitMouse, FreeMouse
-#include "model/cif.h"        // IsCifName, ConvertCif
-#include "model/model.h"      // Model, LoadCellFile, LoadSpaceGroup
 #include "ui/entry.h"         // IntText
-#include "ui/message.h"       // ShowMessage
 #include "ui/panels.h"        // DrawWindowFrame, ShadowText, UseStructureWindow, Pause
 #include "ui/rounding.h"      // RoundHalfEven
 #include "ui/screen_save.h"   // SaveScreenToFiles, LoadScreenFromFiles, DeleteScreenFiles
@@ -147,38 +143,8 @@ std::vector<std::string> ListCellFiles() {
   return listed;
 }
 
-bool OpenCifFile(const fs::path& cif, bool showFailure) {
-  CifConversion converted;
-  try {
-    converted = ConvertCif(cif);
-  } catch (const Failure& failure) {
-    if (!showFailure) throw;
-    ShowMessage(failure.message);
-    return false;
-  }
-  ModelState& model = Model();
-  model.cellFileName = converted.cellFileName;
-  model.atomTable.built = false;
-  LoadCellFile();
-  LoadSpaceGroup();
-  Viewport caller = CurrentViewport();
-  UseStructureWindow();
-  ShowStatusText(converted.note);
-  SetViewPort(caller.left, caller.top, caller.right, caller.bottom, caller.clip);
-  return true;
-}
-
-bool OpenCellFile() {
-  std::optional<std::string> chosen = RunChooser(ListCellFiles(), false);
-  if (chosen && IsCifName(*chosen)) return OpenCifFile(ResolvePath("CELL\\" + *chosen), true);
-  ModelState& model = Model();
-  if (chosen) model.cellFileName = *chosen;
-  // No choice and no current file: nothing to read again, and no reason to end the program.
-  if (model.cellFileName.empty()) return false;
-  model.atomTable.built = false;
-  LoadCellFile();
-  LoadSpaceGroup();
-  return true;
+std::optional<std::string> ChooseCellFile() {
+  return RunChooser(ListCellFiles(), false);
 }
 
 }  // namespace zire

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,16 +32,8 @@ bool ChooseFile(std::string_view pattern, std::string& name, size_t maxLength = 
 // code, without hidden files, at most kMaxListedFiles.
 std::vector<std::string> ListCellFiles();
 
-// Converts the CIF file into CELL\NAME.CEL, makes that the current cell file and loads it like
-// any cell file, then tells in the status field how it was converted. A CIF that cannot be
-// used leaves everything as it was: its message is shown in a waiting box and the result is
-// false (with `showFailure` false, the Failure is passed on instead).
-bool OpenCifFile(const std::filesystem::path& cif, bool showFailure);
-
-// Lists the names of ListCellFiles and makes the clicked name the current cell file (a click
-// beside the names keeps the current one), marks the atom table as not built, then loads the
-// cell file and generates the structure; a chosen CIF is opened by OpenCifFile. The view
-// settings stay as they were.
-bool OpenCellFile();  // false: nothing chosen and no current file, nothing loaded
+// Lists the names of ListCellFiles and returns the clicked one; nothing for a click beside
+// the names.
+std::optional<std::string> ChooseCellFile();
 
 }  // namespace zire

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "device/failure.h"  // fail
-#include "device/input.h"    // Input().backend: is anyone there to read a message
 #include "model/model.h"     // Model(): cell, genAtoms, atomTable
-#include "ui/message.h"      // ShowMessage
 #include "view/view.h"
 
 namespace zire {
@@ -54,12 +52,6 @@ void BuildFrame(const CellBasis& basis, const CellParams& cell) {
   const double longest =
       std::fmax(Length(frame.axis[1]), std::fmax(Length(frame.axis[2]), Length(frame.axis[3])));
   frame.axisScale = static_cast<float>(longest / 20.0);
-}
-
-void TellTooManyAtoms(std::size_t total) {
-  if (Input().backend == Backend::None) return;  // a rendering run: nobody to click it away
-  ShowMessage("Too many atoms (" + std::to_string(total) + ")! The first " +
-              std::to_string(kAtomTableCapacity) + " are shown.");
 }
 
 }  // namespace
@@ -126,30 +118,28 @@ void BuildAtomTable() {
   AtomTable& table = m.atomTable;
   if (table.built) return;
   if (std::string fault = CellShapeFault(m.cell); !fault.empty()) {
-    table.count = 0;
+    ResetAtomTable(table);
     fail(fault);
   }
   const CellBasis basis = CellBasisOf(m.cell);
   const double scale = 20.0 / static_cast<double>(m.cell.c);
-  const std::size_t total = m.genAtoms.size();
-  const std::size_t n = std::min(total, static_cast<std::size_t>(kAtomTableCapacity));
+  const std::size_t n = m.genAtoms.size();
+  ResizeAtomTable(table, static_cast<int32_t>(n));
   for (std::size_t k = 1; k <= n; ++k) {
     const GenAtom& g = m.genAtoms[k - 1];  // newest first
     table.frac[k] = {g.x, g.y, g.z};
     table.element[k] = g.element;
     table.label[k] = g.label;
     table.shown[k] = 1;
-    table.order[k] = static_cast<int16_t>(k);
+    table.order[k] = static_cast<int32_t>(k);
     // The centre of the first cell moves to the origin, then to view units.
     const float x = g.x - 0.5f, y = g.y - 0.5f, z = g.z - 0.5f;
     ViewPoint p = ViewVector(basis, x, y, z);
     for (float& q : p) q = static_cast<float>(q * scale);
     table.pos[k] = p;
   }
-  table.count = static_cast<int16_t>(n);
   BuildFrame(basis, m.cell);
   table.built = true;
-  if (total > n) TellTooManyAtoms(total);
 }
 
 }  // namespace zire

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "device/clock.h"            // Delay
 #include "device/mouse.h"            // MoveMouse
@@ -22,8 +23,6 @@
 namespace zire {
 
 namespace {
-
-constexpr std::size_t kSlots = kAtomTableCapacity + 1;
 
 // The Shell sort with halving gaps over slots 1..n: an entry moves back past every entry
 // that lies strictly nearer, so entries of equal depth are never exchanged directly.
@@ -46,7 +45,7 @@ void ShellSortByDepth(int n, Depth depth, Exchange exchange) {
 
 // One entry of the atom table, all fields together.
 struct AtomEntry {
-  int16_t order = 0;
+  int32_t order = 0;
   ViewPoint pos{};
   uint8_t element = 0;
   std::string label;
@@ -69,7 +68,7 @@ void Put(AtomTable& t, std::size_t i, AtomEntry&& e) {
 
 // Entry i takes the entry that was at from[i], for i = 1..n, following each cycle once.
 // `from` is used up (every slot ends as its own source).
-void Permute(AtomTable& t, std::array<int16_t, kSlots>& from, int n) {
+void Permute(AtomTable& t, std::vector<int32_t>& from, int n) {
   for (std::size_t start = 1; start <= static_cast<std::size_t>(n); ++start) {
     if (static_cast<std::size_t>(from[start]) == start) continue;
     AtomEntry held = Take(t, start);
@@ -77,17 +76,17 @@ void Permute(AtomTable& t, std::array<int16_t, kSlots>& from, int n) {
     while (static_cast<std::size_t>(from[i]) != start) {
       const auto source = static_cast<std::size_t>(from[i]);
       Put(t, i, Take(t, source));
-      from[i] = static_cast<int16_t>(i);
+      from[i] = static_cast<int32_t>(i);
       i = source;
     }
     Put(t, i, std::move(held));
-    from[i] = static_cast<int16_t>(i);
+    from[i] = static_cast<int32_t>(i);
   }
 }
 
 // Every atom number 1..n in both lists becomes the number its atom has now; others stay.
-void RenumberBonds(const std::array<int16_t, kSlots>& newNumber, int n) {
-  auto renumber = [&](int16_t& atom) {
+void RenumberBonds(const std::vector<int32_t>& newNumber, int n) {
+  auto renumber = [&](int32_t& atom) {
     if (atom >= 1 && atom <= n) atom = newNumber[static_cast<std::size_t>(atom)];
   };
   BondState& bonds = Bonds();
@@ -111,13 +110,14 @@ int ShellSortPasses(int n) {
 // exchanging whole entries and renumbering at every exchange would give.
 void SortAtomsByDepth() {
   AtomTable& t = Model().atomTable;
-  const int n = std::min<int>(t.count, kAtomTableCapacity);
+  const int n = t.count;
   if (n < 2) return;
-  std::array<float, kSlots> depth;
-  std::array<int16_t, kSlots> from;
+  const auto slots = static_cast<std::size_t>(n) + 1;
+  std::vector<float> depth(slots);
+  std::vector<int32_t> from(slots);
   for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
     depth[i] = t.pos[i][0];
-    from[i] = static_cast<int16_t>(i);
+    from[i] = static_cast<int32_t>(i);
   }
   ShellSortByDepth(
       n, [&](int i) { return depth[static_cast<std::size_t>(i)]; },
@@ -125,10 +125,10 @@ void SortAtomsByDepth() {
         std::swap(depth[static_cast<std::size_t>(k)], depth[static_cast<std::size_t>(l)]);
         std::swap(from[static_cast<std::size_t>(k)], from[static_cast<std::size_t>(l)]);
       });
-  std::array<int16_t, kSlots> newNumber;
+  std::vector<int32_t> newNumber(slots);
   bool moved = false;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
-    newNumber[static_cast<std::size_t>(from[i])] = static_cast<int16_t>(i);
+    newNumber[static_cast<std::size_t>(from[i])] = static_cast<int32_t>(i);
     moved = moved || static_cast<std::size_t>(from[i]) != i;
   }
   if (!moved) return;

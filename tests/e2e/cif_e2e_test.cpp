@@ -50,8 +50,10 @@ std::string Binary() {
 class CifE2eTest : public E2eTest {};
 
 TEST_F(CifE2eTest, RenderingRunOpensACifGivenByItsPath) {
-  // quartz.cif from anywhere becomes CELL/QUARTZ.CEL; the bundled one is kept as QUARTZ.BAK.
-  // The picture is the one of the bundled cell file: only the message field differs.
+  // quartz.cif from anywhere opens as QUARTZ.CEL, converted in memory: the bundled cell file
+  // of that name stays as it is and nothing is added to CELL/; the report is written under the
+  // CIF's name. The picture is the one of the bundled cell file: only the message field
+  // differs.
   const fs::path cifWork = dir.path / "cif", celWork = dir.path / "cel";
   const fs::path cifPng = dir.path / "cif.png", celPng = dir.path / "cel.png";
   RunResult run = RunZire(
@@ -61,15 +63,18 @@ TEST_F(CifE2eTest, RenderingRunOpensACifGivenByItsPath) {
   run = RunZire({"--render", celPng.string(), "--workdir", celWork.string(), "quartz"});
   ASSERT_EQ(run.status, 0) << run.err;
 
-  EXPECT_EQ(test::ReadText(cifWork / "CELL" / "QUARTZ.BAK"),
+  EXPECT_EQ(test::ReadText(cifWork / "CELL" / "QUARTZ.CEL"),
             test::ReadText(fs::path(ZIRE_SOURCE_DIR) / "data/CELL/QUARTZ.CEL"));
-  EXPECT_NE(test::ReadText(cifWork / "CELL" / "QUARTZ.CEL").find("from quartz.cif"),
-            std::string::npos);
+  for (const auto& entry : fs::directory_iterator(cifWork / "CELL")) {
+    EXPECT_TRUE(fs::exists(fs::path(ZIRE_SOURCE_DIR) / "data/CELL" / entry.path().filename()))
+        << entry.path();
+  }
+  EXPECT_NE(test::ReadText(cifWork / "REPORT" / "QUARTZ.out").find("TRIGONAL"), std::string::npos);
   Image cif, cel;
   ASSERT_TRUE(ReadPng(cifPng, cif));
   ASSERT_TRUE(ReadPng(celPng, cel));
   EXPECT_EQ(ReadText(cif, 70, 32, 16, 7), "file: QUARTZ.CEL");
-  EXPECT_EQ(StatusText(cif, "old file kept as QUARTZ.BAK"), "old file kept as QUARTZ.BAK");
+  EXPECT_EQ(StatusText(cif, "from CIF, spacegroup 154"), "from CIF, spacegroup 154");
   int outside = 0, inside = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -113,8 +118,9 @@ TEST_F(CifE2eTest, BadCifFromTheListLeavesTheStructureAsItWas) {
   Cell("ROT.CEL", TwoAtomCell("0.75"));
   test::WriteText(work / "CELL" / "0bad.cif", Binary());
   const std::string message = "0bad.cif: not a CIF file (line 1)!";
-  Run(Shot("before") + kOpenCel + Click(60, 97) + Shot("message") + Click(600, 400) + Shot("after"),
-      "rot");
+  RunRefused(
+      Shot("before") + kOpenCel + Click(60, 97) + Shot("message") + Click(600, 400) + Shot("after"),
+      "rot", "zire: " + message + "\n");
   Image before = Screen("before");
   EXPECT_EQ(ReadText(before, 70, 32, 13, 7), "file: ROT.CEL");
   EXPECT_EQ(MessageText(Screen("message"), message), message);
@@ -126,8 +132,8 @@ TEST_F(CifE2eTest, BadCifOnTheCommandLineLeavesNothingOpen) {
   // The message, then the program goes on with nothing open: commands are refused.
   test::WriteText(dir.path / "cut.cif", "data_x\n_cell_length_a 5\n_title\n;\nnever ended\n");
   const std::string message = "cut.cif: not a CIF file (line 6)!";
-  Run(Shot("message") + Click(600, 400) + Shot("after") + kRotate1 + Shot("refused"),
-      (dir.path / "cut.cif").string());
+  RunRefused(Shot("message") + Click(600, 400) + Shot("after") + kRotate1 + Shot("refused"),
+             (dir.path / "cut.cif").string(), "zire: " + message + "\n");
   EXPECT_EQ(MessageText(Screen("message"), message), message);
   Image after = Screen("after");
   EXPECT_EQ(ReadText(after, 70, 32, 6, 7), "file: ");

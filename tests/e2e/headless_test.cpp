@@ -60,12 +60,15 @@ TEST(HeadlessTest, CommandLineFileIsLoadedAndReported) {
 }
 
 TEST(HeadlessTest, LoadFailureShowsItsMessageAndEnds) {
+  // A refusal in a headless session: the message box as in the window, the file named on
+  // standard error, and status 1 at the end, since the session did not do what it was asked.
   test::TempDir dir;
   fs::path shot = dir.path / "message.png";
   test::WriteText(dir.path / "script", "wait 1500\nshot " + shot.string() + "\n");
   auto run = RunZire(
       {"--script", (dir.path / "script").string(), "--workdir", dir.path.string(), "nosuchfile"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zire: CELL/NOSUCHFILE.CEL: file does not exist!\n");
   test::Image image;
   ASSERT_TRUE(test::ReadPng(shot, image));
   // The message box lies in the structure window, 25 rows below the top of the screen:
@@ -79,6 +82,7 @@ TEST(HeadlessTest, LoadFailureShowsItsMessageAndEnds) {
       {"--workdir", dir.path.string(), "--render", (dir.path / "o.png").string(), "nosuchfile"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("file does not exist!"), std::string::npos);
+  EXPECT_EQ(run.err, "zire: CELL/NOSUCHFILE.CEL: file does not exist!\n");
   EXPECT_FALSE(fs::exists(dir.path / "o.png"));
 }
 

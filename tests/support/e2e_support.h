@@ -193,6 +193,19 @@ class E2eTest : public ::testing::Test {
     EXPECT_EQ(run.err, "");
     return run;
   }
+  // The same for a session in which a file is refused: the session goes on to the end of the
+  // script, and ends with status 1 and the refusal on standard error.
+  test::RunResult RunRefused(const std::string& script, const std::string& cellFile,
+                             const std::string& err) {
+    test::WriteText(dir.path / "script", script);
+    std::vector<std::string> args = {"--script", (dir.path / "script").string(), "--workdir",
+                                     work.string()};
+    if (!cellFile.empty()) args.push_back(cellFile);
+    test::RunResult run = test::RunZire(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, err);
+    return run;
+  }
   // The iron atom's disc right of the carbon one (x > from).
   Blob Iron(const Image& image, int from = kCentreX + 10) {
     return FindBlob(image, {kIron, 15}, from, kTop, kRight, kBottom);

@@ -1,0 +1,113 @@
+// Opening a structure (see open.h).
+#include "shell/open.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "device/failure.h"    // Failure, FailureText
+#include "device/files.h"      // ResolvePath
+#include "device/graphics.h"   // Graphics: the caller's viewport
+#include "device/input.h"      // Input().backend: who sees a refusal
+#include "model/cell.h"        // LoadCellFile, LoadCellText
+#include "model/cif.h"         // IsCifName, ConvertCif, ConvertCifInMemory
+#include "model/model.h"       // Model: the state a failed load puts back
+#include "model/spacegroup.h"  // LoadSpaceGroup
+#include "model/xyz.h"         // ImportXyz
+#include "shell/commands.h"    // Shell().refused
+#include "ui/file_chooser.h"   // ChooseCellFile
+#include "ui/message.h"        // ShowMessage
+#include "ui/panels.h"         // ShowStatusText, UseStructureWindow
+#include "view/view.h"         // CellShapeFault
+
+namespace zire {
+
+namespace {
+
+// What the message box shows inside its frame (400 pixels of 8-pixel characters, less a
+// margin).
+constexpr size_t kBoxChars = 48;
+
+void ShowNote(const std::string& note) {
+  const GraphicsState& g = Graphics();
+  const int left = g.vpLeft, top = g.vpTop, right = g.vpRight, bottom = g.vpBottom;
+  const bool clip = g.vpClip;
+  UseStructureWindow();
+  ShowStatusText(note);
+  SetViewPort(left, top, right, bottom, clip);
+}
+
+}  // namespace
+
+// A cell that cannot be drawn is refused here like any other bad file, before the drawing
+// would find it.
+bool LoadOrKeep(const std::function<void()>& load) {
+  ModelState before = Model();
+  try {
+    load();
+    const ModelState& m = Model();
+    if (std::string fault = CellShapeFault(m.cell); !fault.empty()) {
+      fail(m.xyzFileName.empty() ? "CELL\\" + m.cellFileName : "XYZ\\" + m.xyzFileName, fault);
+    }
+    return true;
+  } catch (const Failure& failure) {
+    Model() = std::move(before);
+    ReportFailure(failure);
+    return false;
+  }
+}
+
+std::string MessageBoxText(const Failure& failure) {
+  std::string text = FailureText(failure);
+  return text.size() <= kBoxChars ? text : failure.message;
+}
+
+void ReportFailure(const Failure& failure) {
+  const Backend backend = Input().backend;
+  if (backend != Backend::Window) {
+    std::string text = FailureText(failure);
+    for (char& c : text) c = c == '\\' ? '/' : c;  // the file as this system names it
+    std::fprintf(stderr, "zire: %s\n", text.c_str());
+    Shell().refused = true;
+  }
+  if (backend != Backend::None) ShowMessage(MessageBoxText(failure));
+}
+
+bool OpenCellByName(const std::string& name) {
+  return LoadOrKeep([&] {
+    Model().cellFileName = name;
+    Model().atomTable.built = false;
+    LoadCellFile();
+    LoadSpaceGroup();
+  });
+}
+
+bool OpenCif(const std::filesystem::path& cif, bool keepCellFile) {
+  CifConversion converted;
+  const bool opened = LoadOrKeep([&] {
+    converted = keepCellFile ? ConvertCif(cif) : ConvertCifInMemory(cif);
+    Model().cellFileName = converted.cellFileName;
+    Model().atomTable.built = false;
+    LoadCellText(converted.cellText);
+    LoadSpaceGroup();
+  });
+  if (opened) ShowNote(converted.note);
+  return opened;
+}
+
+bool OpenCellFile() {
+  std::optional<std::string> chosen = ChooseCellFile();
+  if (chosen && IsCifName(*chosen)) return OpenCif(ResolvePath("CELL\\" + *chosen), true);
+  // No choice and no current file: nothing to read again, and no reason to end the program.
+  const std::string name = chosen ? *chosen : Model().cellFileName;
+  if (name.empty()) return false;
+  return OpenCellByName(name);
+}
+
+bool OpenXyzFile(const std::string& name) {
+  return LoadOrKeep([&] {
+    Model().xyzFileName = name;
+    ImportXyz();
+  });
+}
+
+}  // namespace zire

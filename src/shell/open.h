@@ -1,0 +1,39 @@
+// Opening a structure: a cell file, a CIF, an XYZ file. Every load runs whole or not at all:
+// a file that cannot be used is reported, and the structure shown before stays (none at
+// start-up). No file ends the program.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace zire {
+
+struct Failure;
+
+// A refusal, shown where someone can see it: the waiting message box in a window or script
+// session, with the file's name before the text where the box has room; and on standard
+// error ("zire: CELL/B.CEL line 3: not a number!") in a headless run, which then ends with
+// status 1 (Shell().refused).
+void ReportFailure(const Failure& failure);
+// The text of the message box: the failure with its file's name where that fits in the box,
+// else the program's own text alone.
+std::string MessageBoxText(const Failure& failure);
+
+// Runs `load` (steps that change the model) and checks that the cell can be drawn; on a
+// failure the model is put back as it was, the failure is reported, and the result is false.
+bool LoadOrKeep(const std::function<void()>& load);
+
+// The cell file `name` of CELL\ made current, read and its cell generated; the view stays.
+bool OpenCellByName(const std::string& name);
+// A CIF converted and opened. `keepCellFile`: its cell file is written to CELL\ (without
+// replacing any other file) and the status field says under which name; otherwise the cell
+// file stays in memory and nothing is written to CELL\ (one-shot commands).
+bool OpenCif(const std::filesystem::path& cif, bool keepCellFile);
+// The "*.cel" list: the clicked cell file or CIF is opened; a click beside the names reads
+// the current file again. False when nothing was opened.
+bool OpenCellFile();
+// The XYZ file `name` of XYZ\ imported.
+bool OpenXyzFile(const std::string& name);
+
+}  // namespace zire
