@@ -237,12 +237,15 @@ TEST_F(EditorFormTest, LineThirtyOnPageTwoOfATwentyLineFile) {
   EXPECT_EQ(b.natom, "21 ");
   EXPECT_EQ(BoxText(430, 57, 3), "21 ");
   EXPECT_EQ(ScreenText(27, 150, 2, 7), "NA");
-  std::string saved = File("A.CEL");
+  // The text the buffer would write; the save refused it (the new line has no values), so the
+  // file is as it was.
+  std::string saved = CellText(b);
   EXPECT_NE(saved.find("NATOM  21 \r\n"), std::string::npos);
-  // The new line: the label, then empty values (the save warned about them).
+  // The new line: the label, then empty values.
   EXPECT_NE(
       saved.find("C20    6  0.1  0.2  0.3  \r\nNA" + std::string(12, ' ') + "\r\nRGNR   1\r\n"),
       std::string::npos);
+  EXPECT_EQ(File("A.CEL"), text + "RGNR   1\r\n");
 }
 
 TEST_F(EditorFormTest, SaveAsNamesTheFileButKeepsEditing) {
@@ -258,11 +261,13 @@ TEST_F(EditorFormTest, SaveAsNamesTheFileButKeepsEditing) {
   EXPECT_EQ(Model().cellFileName, "A.CEL");
 }
 
-TEST_F(EditorFormTest, SaveWarnsButWritesAFileTheReaderWouldRefuse) {
+TEST_F(EditorFormTest, SaveRefusesAFileTheReaderWouldRefuse) {
+  // The message names the field; nothing is written and the buffer stays for correction.
   ASSERT_TRUE(Edit(kTableMode + Cell(1, 2) + Answer("X") + kLeaveTable + kSave + Shot("warned") +
                    Click(300, 300) + kCancel));
-  EXPECT_EQ(MessageText(Screen("warned"), 35), "atom 1: atomic number is not 0..255");
-  EXPECT_NE(File("A.CEL").find("Na    X  0.000000"), std::string::npos);
+  EXPECT_EQ(MessageText(Screen("warned"), 46), "atom 1: atomic number is not 0..255: not saved");
+  EXPECT_EQ(File("A.CEL"), kTwoAtoms);
+  EXPECT_EQ(Editor().buffer.atoms[1][1], "X");
 }
 
 TEST_F(EditorFormTest, FileThatCannotBeWrittenGivesAMessageAndTheFormGoesOn) {

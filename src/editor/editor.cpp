@@ -6,13 +6,16 @@
 #include <system_error>
 
 #include "device/clock.h"        // Delay
+#include "device/failure.h"      // Failure: the reader's refusal
 #include "device/files.h"        // ResolvePath, ReadWholeFile, WriteFileAtomic
 #include "device/keyboard.h"     // KeyPressed, ReadKey
 #include "device/mouse.h"        // WaitForClickOrKey
 #include "editor/edit_buffer.h"  // Editor, ReadCellText, CellText, CellTextProblems
 #include "editor/form.h"         // DrawWholeForm, DrawFormOver, DrawValueBoxes, DrawTable
 #include "editor/table_mode.h"   // RunTableMode
+#include "model/cell.h"          // ReadCellFile: a file is saved only when it loads
 #include "model/model.h"         // Model().cellFileName, set by "okay"
+#include "model/reader.h"        // TextReader
 #include "ui/entry.h"            // AskText, TrimText
 #include "ui/file_chooser.h"     // ChooseFile
 #include "ui/message.h"          // ShowMessage, ShowDone
@@ -79,6 +82,19 @@ void ReadEditedFile() {
   if (!read) return;
   if (report.truncated) Tell("more than 120 atom lines: the first 120 kept");
   if (report.cutValues > 0) Tell("values longer than 10 characters were cut");
+}
+
+// Why the cell-file reader would refuse `text` as the file `path`; empty when it loads.
+std::string LoadRefusal(const std::string& path, const std::string& text) {
+  TextReader in;
+  in.name = path;
+  in.text = text;
+  try {
+    ReadCellFile(in);
+  } catch (const Failure& failure) {
+    return FailureText(failure);
+  }
+  return "";
 }
 
 void EditBox(FormTarget target) {
@@ -197,13 +213,19 @@ bool SaveCellText(std::string_view name) {
     return false;
   }
   const CellEditBuffer& buffer = Editor().buffer;
+  // Only a file that loads is written: the buffer stays for correction otherwise.
   std::vector<std::string> problems = CellTextProblems(buffer);
   if (!problems.empty()) {
     std::string text = problems.front();
     if (problems.size() > 1) text += " (+" + std::to_string(problems.size() - 1) + " more)";
-    Tell(text);
+    Tell(text + ": not saved");
+    return false;
   }
   const std::string path = CellPath(name);
+  if (std::string refusal = LoadRefusal(path, CellText(buffer)); !refusal.empty()) {
+    Tell(refusal);
+    return false;
+  }
   std::string error;
   if (!WriteFileAtomic(ResolvePath(path), CellText(buffer), &error)) {
     Tell(path + " cannot be written");
