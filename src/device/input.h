@@ -38,6 +38,9 @@ void PresentScreen();
 void BackendDelay(int ms);
 void BackendRetrace();
 void BackendCursorChanged();  // hide counter or position or limits changed
+// The input itself was faulty (a script line that could not be read or done): a run that
+// ended on it did not do all it was asked.
+bool BackendInputFailed();
 
 // Input events as the backends deliver them.
 void PointerMoved(int x, int y);

@@ -152,9 +152,11 @@ int RunProgram(const CommandLine& line) {
     CloseGraph();
     return 1;
   }
+  // A headless session in which a file was refused, or whose script had a line it could not
+  // do, did not do all it was asked.
+  const bool failed = Shell().refused || BackendInputFailed();
   Shutdown(windowClosed);
-  // A headless session in which a file was refused did not do all it was asked.
-  return Shell().refused ? 1 : 0;
+  return failed ? 1 : 0;
 }
 
 }  // namespace zire

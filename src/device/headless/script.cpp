@@ -23,6 +23,7 @@ struct ScriptState {
   std::string scriptName;
   size_t keysAtLastPoll = 0;  // keys waiting at the last poll
   int stalledPolls = 0;       // polls since the program last read a key
+  bool failed = false;        // a line could not be read or done: the run did not do all of it
 };
 
 ScriptState script;
@@ -75,58 +76,96 @@ bool ParseClock(const std::vector<std::string>& w, DateTime& t) {
          t.minute >= 0 && t.minute < 60;
 }
 
-// Applies one line; `consumesPoll` tells whether it was an input event that ends this poll.
-bool Apply(std::string_view raw, bool& consumesPoll, std::string* error) {
-  consumesPoll = false;
+}  // namespace
+
+bool ParseLine(std::string_view raw, ScriptStep& step, std::string* error) {
+  step = ScriptStep{};
   std::string_view line = raw.substr(0, raw.find('#'));
   auto w = Words(line);
   if (w.empty()) return true;
   const std::string& verb = w[0];
-  int x = 0, y = 0;
   auto bad = [&](const char* why) {
     if (error) *error = std::string(why) + ": " + std::string(raw);
     return false;
   };
   if (verb == "click" || verb == "press") {
-    int button = ButtonNumber(w, 3);
-    if (!Position(w, x, y) || button < 0) return bad("bad position or button");
-    PointerMoved(x, y);
-    ButtonDown(button);
-    Input().click = verb == "click" ? InputState::Click::Delivered : InputState::Click::None;
-    consumesPoll = true;
+    step.verb = verb == "click" ? ScriptVerb::Click : ScriptVerb::Press;
+    step.button = ButtonNumber(w, 3);
+    if (!Position(w, step.x, step.y) || step.button < 0) return bad("bad position or button");
   } else if (verb == "release") {
-    Input().buttons = 0;
-    consumesPoll = true;
+    step.verb = ScriptVerb::Release;
   } else if (verb == "move") {
-    if (!Position(w, x, y)) return bad("bad position");
-    PointerMoved(x, y);
+    step.verb = ScriptVerb::Move;
+    if (!Position(w, step.x, step.y)) return bad("bad position");
   } else if (verb == "key") {
+    step.verb = ScriptVerb::Keys;
     uint8_t key = 0;
     if (w.size() != 2 || !KeyByName(w[1], key)) return bad("unknown key");
-    KeyTyped(key);
-    consumesPoll = true;
+    step.text = std::string(1, static_cast<char>(key));
   } else if (verb == "type") {
+    step.verb = ScriptVerb::Keys;
     auto start = line.find("type") + 5;
     std::string_view text = start <= line.size() ? line.substr(start) : std::string_view{};
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
-    for (char c : text) KeyTyped(static_cast<uint8_t>(c));
-    consumesPoll = true;
+    step.text = std::string(text);
   } else if (verb == "wait") {
-    int ms = 0;
-    if (w.size() != 2 || !ToInt(w[1], ms) || ms < 0) return bad("bad wait");
-    script.virtualMs += ms;
-    consumesPoll = true;
+    step.verb = ScriptVerb::Wait;
+    if (w.size() != 2 || !ToInt(w[1], step.ms) || step.ms < 0) return bad("bad wait");
   } else if (verb == "shot") {
+    step.verb = ScriptVerb::Shot;
     if (w.size() != 2) return bad("shot needs a file name");
-    std::string why;
-    if (!WriteScreenPng(w[1], &why)) return bad(why.c_str());
+    step.text = w[1];
   } else if (verb == "clock") {
-    DateTime t;
-    if (!ParseClock(w, t)) return bad("bad clock, use YYYY-MM-DD HH:MM");
-    SetFixedClock(t);
+    step.verb = ScriptVerb::Clock;
+    if (!ParseClock(w, step.clock)) return bad("bad clock, use YYYY-MM-DD HH:MM");
   } else {
     return bad("unknown script command");
   }
+  return true;
+}
+
+namespace {
+
+// Applies one line; `consumesPoll` tells whether it was an input event that ends this poll.
+bool Apply(std::string_view raw, bool& consumesPoll, std::string* error) {
+  consumesPoll = false;
+  ScriptStep step;
+  if (!ParseLine(raw, step, error)) return false;
+  switch (step.verb) {
+    case ScriptVerb::None:
+      return true;
+    case ScriptVerb::Click:
+    case ScriptVerb::Press:
+      PointerMoved(step.x, step.y);
+      ButtonDown(step.button);
+      Input().click =
+          step.verb == ScriptVerb::Click ? InputState::Click::Delivered : InputState::Click::None;
+      break;
+    case ScriptVerb::Release:
+      Input().buttons = 0;
+      break;
+    case ScriptVerb::Move:
+      PointerMoved(step.x, step.y);
+      return true;
+    case ScriptVerb::Keys:
+      for (char c : step.text) KeyTyped(static_cast<uint8_t>(c));
+      break;
+    case ScriptVerb::Wait:
+      script.virtualMs += step.ms;
+      break;
+    case ScriptVerb::Shot: {
+      std::string why;
+      if (!WriteScreenPng(step.text, &why)) {
+        if (error) *error = why + ": " + std::string(raw);
+        return false;
+      }
+      return true;
+    }
+    case ScriptVerb::Clock:
+      SetFixedClock(step.clock);
+      return true;
+  }
+  consumesPoll = true;
   return true;
 }
 
@@ -154,6 +193,7 @@ void Pump(bool waiting) {
     std::string error;
     if (!Apply(script.lines[script.next++], consumes, &error)) {
       std::fprintf(stderr, "%s:%zu: %s\n", script.scriptName.c_str(), script.next, error.c_str());
+      script.failed = true;
       throw InputClosed{};
     }
     if (consumes) return;
@@ -167,6 +207,10 @@ void Delay(int ms) {
 
 int64_t VirtualMs() {
   return script.virtualMs;
+}
+
+bool ScriptFailed() {
+  return script.failed;
 }
 
 }  // namespace zire::headless

@@ -1,10 +1,29 @@
 // The headless backend: input from a script, time virtual.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "device/clock.h"  // DateTime
+
 namespace zire::headless {
+
+// One script line, read: what it asks for and its values. "key" and "type" both give the
+// characters to type.
+enum class ScriptVerb { None, Click, Press, Release, Move, Keys, Wait, Shot, Clock };
+struct ScriptStep {
+  ScriptVerb verb = ScriptVerb::None;  // None: an empty line or a comment
+  int x = 0, y = 0, button = 0;
+  std::string text;  // the characters of Keys, the file of Shot
+  int ms = 0;
+  DateTime clock;
+};
+// Reads one line without doing it; false with a message naming the line for one it cannot
+// read.
+bool ParseLine(std::string_view line, ScriptStep& step, std::string* error);
+// A script line could not be read or done; the run ended there.
+bool ScriptFailed();
 
 void Pump(bool waiting);
 void Delay(int ms);  // advances the virtual clock
