@@ -76,6 +76,9 @@ std::vector<SymOp> BlockGroup(const std::vector<std::string>& operatorLines, int
 // The first block of "system\zq.sgr" whose operations are the same set as `group`, and that
 // the cell file's "RGNR number/setting" finds; nothing when the table has none.
 std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group);
+// The same in a table's text.
+struct TextReader;
+std::optional<TableSetting> FindTableSetting(TextReader& in, const std::vector<SymOp>& group);
 
 // Every distinct position of the cell: each site with its images under `group`, reduced into
 // the cell; images of one site closer than the site tolerance are one position.

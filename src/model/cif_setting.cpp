@@ -118,9 +118,7 @@ bool ReadParameters(const std::string& line, TableBlock& block) {
 
 // Every block of the table in file order; the table's layout is fixed by the script that
 // writes it (scripts/make_sgr.py).
-std::vector<TableBlock> ReadTable() {
-  TextReader in;
-  if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
+std::vector<TableBlock> ReadTable(TextReader& in) {
   std::vector<TableBlock> blocks;
   std::string line;
   while (in.ReadLine(line)) {
@@ -179,7 +177,13 @@ std::vector<SymOp> BlockGroup(const std::vector<std::string>& operatorLines, int
 }
 
 std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group) {
-  std::vector<TableBlock> blocks = ReadTable();
+  TextReader in;
+  if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
+  return FindTableSetting(in, group);
+}
+
+std::optional<TableSetting> FindTableSetting(TextReader& in, const std::vector<SymOp>& group) {
+  std::vector<TableBlock> blocks = ReadTable(in);
   for (size_t i = 0; i < blocks.size(); ++i) {
     const TableBlock& b = blocks[i];
     if (b.setting < 1 || b.setting > 99 || b.sgnr < 1 || b.sgnr > 230) continue;

@@ -68,13 +68,9 @@ void ReadFieldLine(TextReader& in, SgBlock& block) {
   }
 }
 
-void WriteScratchFile(TextReader& in, const SgBlock& block, int sgnr) {
-  std::string ops, line;
-  for (int i = 0; i < block.nops; ++i) {
-    if (!in.ReadLine(line))
-      fail("ZQ.SGR: block of spacegroup " + std::to_string(sgnr) + " cut short!");
-    ops += line + "\r\n";
-  }
+void WriteScratchFile(const std::vector<std::string>& lines) {
+  std::string ops;
+  for (const std::string& line : lines) ops += line + "\r\n";
   std::string error;
   if (!WriteFileAtomic(ResolvePath("zq.tmp"), ops, &error)) fail("file zq.tmp cannot be written!");
 }
@@ -89,14 +85,28 @@ bool IsOneOf(char c, std::string_view set) {
 
 }  // namespace
 
+SgBlock ReadSpaceGroupBlock(TextReader& in, int sgnr, uint8_t setting,
+                            std::vector<std::string>& operatorLines) {
+  SgBlock block = FindBlock(in, sgnr, setting);
+  ReadFieldLine(in, block);
+  operatorLines.clear();
+  std::string line;
+  for (int i = 0; i < block.nops; ++i) {
+    if (!in.ReadLine(line))
+      fail("ZQ.SGR: block of spacegroup " + std::to_string(sgnr) + " cut short!");
+    operatorLines.push_back(line);
+  }
+  return block;
+}
+
 void ReadSpaceGroupBlock() {
   ModelState& m = Model();
   TextReader in;
   if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
   in.name = "ZQ.SGR";
-  SgBlock block = FindBlock(in, m.cell.sgnr, m.sgSetting);
-  ReadFieldLine(in, block);
-  WriteScratchFile(in, block, m.cell.sgnr);
+  std::vector<std::string> lines;
+  SgBlock block = ReadSpaceGroupBlock(in, m.cell.sgnr, m.sgSetting, lines);
+  WriteScratchFile(lines);
   m.sgBlock = block;
 }
 

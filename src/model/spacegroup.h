@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zire {
 
@@ -38,6 +39,11 @@ inline constexpr int kLatticeCodeField = 7;
 void LoadSpaceGroup();
 // The first steps of LoadSpaceGroup: fills SgBlock and writes "zq.tmp".
 void ReadSpaceGroupBlock();
+// The block of `sgnr` and `setting` in a table's text, and its operator lines; fails with a
+// message when the table has no such block or the block is cut short.
+struct TextReader;
+SgBlock ReadSpaceGroupBlock(TextReader& in, int sgnr, uint8_t setting,
+                            std::vector<std::string>& operatorLines);
 void SetupCentring();
 
 OperatorText SplitOperator(std::string_view line);

@@ -54,6 +54,15 @@ bool ReadRadiiSet(int set) {
   std::string text;
   if (!ReadWholeFile(ResolvePath(kRadiiPath), text)) return false;
   std::array<float, kElementCount> radii{};
+  if (!ParseRadiiSet(text, set, radii)) return false;
+  for (int z = 1; z <= kElementCount; ++z) {
+    Elements().entry[static_cast<size_t>(z)].radius = radii[static_cast<size_t>(z - 1)];
+  }
+  return true;
+}
+
+bool ParseRadiiSet(std::string_view text, int set, std::array<float, kElementCount>& radii) {
+  if (set < 1 || set > kRadiiSetCount) return false;
   std::string_view rest(text);
   for (float& radius : radii) {
     if (rest.empty()) return false;  // fewer than 106 lines
@@ -62,9 +71,6 @@ bool ReadRadiiSet(int set) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!RadiusOnLine(line, set, radius)) return false;
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  }
-  for (int z = 1; z <= kElementCount; ++z) {
-    Elements().entry[static_cast<size_t>(z)].radius = radii[static_cast<size_t>(z - 1)];
   }
   return true;
 }

@@ -2,8 +2,11 @@
 // file "SYSTEM\ionradii.dat" into the element radii, and the prompt for RadiusFactor.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "settings/element_table.h"  // kElementCount
 
 namespace zire {
 
@@ -19,6 +22,8 @@ std::string_view RadiiSetName(int set);
 // than `set` numbers or a malformed one before them, nothing changes and the result is
 // false.
 bool ReadRadiiSet(int set);
+// The same from the file's text, into `radii` (index Z - 1).
+bool ParseRadiiSet(std::string_view text, int set, std::array<float, kElementCount>& radii);
 
 // The menu of the five sets (structure-window coordinates; the caller sets that viewport):
 // returns the chosen set 1..5, or 0 when cancelled with the right button or Enter.

@@ -169,19 +169,24 @@ std::vector<HelpRow> HelpPageRows(const std::vector<std::string>& lines, int pag
 bool ReadHelpFile(std::string_view name, std::vector<std::string>& lines) {
   std::string content;
   if (!ReadWholeFile(ResolvePath("system\\" + std::string(name)), content)) return false;
-  lines.clear();
+  lines = HelpLines(content);
+  return true;
+}
+
+std::vector<std::string> HelpLines(std::string_view content) {
+  std::vector<std::string> lines;
   size_t start = 0;
   while (start < content.size()) {
     size_t end = content.find_first_of("\r\n", start);
     if (end == std::string::npos) end = content.size();
-    lines.push_back(content.substr(start, std::min(end - start, kMaxLine)));
+    lines.emplace_back(content.substr(start, std::min(end - start, kMaxLine)));
     if (end < content.size() && content[end] == '\r' && end + 1 < content.size() &&
         content[end + 1] == '\n') {
       ++end;
     }
     start = end + 1;
   }
-  return true;
+  return lines;
 }
 
 void ShowHelp(std::string_view name) {

@@ -43,6 +43,8 @@ std::vector<HelpRow> HelpPageRows(const std::vector<std::string>& lines, int pag
 
 // The lines of "system\" + name, each cut to 255 characters; false when it cannot be read.
 bool ReadHelpFile(std::string_view name, std::vector<std::string>& lines);
+// The lines of a help file's text, each cut to 255 characters.
+std::vector<std::string> HelpLines(std::string_view content);
 
 // The viewer; returns when the user chooses "Quit". A help file that cannot be read is
 // reported in a waiting message box and the viewer closes again.
