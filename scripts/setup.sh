@@ -2,6 +2,7 @@
 # Shared set-up of run.sh and test.sh: installs the Debian packages the build and the
 # tests need (only those missing), then configures and builds.
 #   scripts/setup.sh install        packages only
+#   scripts/setup.sh install-fuzz   packages only, with clang 16 for the fuzz targets
 #   scripts/setup.sh build DIR ARGS cmake configure + build into DIR with extra ARGS
 set -euo pipefail
 
@@ -12,9 +13,12 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick python3-xlib ghostscript
 )
 
+# The fuzz targets build with clang 16: Debian's clang 14 crashes on this code.
+FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
+
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -35,7 +39,8 @@ build() {
 }
 
 case "${1:-}" in
-  install) install_missing ;;
+  install) install_missing "${PACKAGES[@]}" ;;
+  install-fuzz) install_missing "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" ;;
   build) shift; build "$@" ;;
-  *) echo "usage: $0 install | build DIR [cmake args]" >&2; exit 2 ;;
+  *) echo "usage: $0 install | install-fuzz | build DIR [cmake args]" >&2; exit 2 ;;
 esac
