@@ -86,6 +86,24 @@ TEST(HeadlessTest, LoadFailureShowsItsMessageAndEnds) {
   EXPECT_FALSE(fs::exists(dir.path / "o.png"));
 }
 
+TEST(HeadlessTest, AScriptLineThatCannotBeDoneEndsTheRunWithStatusOne) {
+  // The lines before it are done; the run then ends, and does not report success.
+  test::TempDir dir;
+  const fs::path shot = dir.path / "done.png";
+  const std::vector<std::string> badLines = {"click 300", "frobnicate 1 2",
+                                             "shot " + (dir.path / "no/such/x.png").string()};
+  for (const std::string& bad : badLines) {
+    SCOPED_TRACE(bad);
+    fs::remove(shot);
+    test::WriteText(dir.path / "script", "shot " + shot.string() + "\n" + bad + "\nwait 10\n");
+    auto run =
+        RunZire({"--script", (dir.path / "script").string(), "--workdir", dir.path.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find((dir.path / "script").string() + ":2: "), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(shot));
+  }
+}
+
 TEST(HeadlessTest, RenderWritesTheScreen) {
   test::TempDir dir;
   fs::path out = dir.path / "out.png";
