@@ -6,6 +6,7 @@
 #include "model_fixture.h"
 #include "shell/commands.h"
 #include "shell/open.h"
+#include "ui/message.h"
 #include "view/view.h"
 
 namespace zire {
@@ -31,6 +32,7 @@ class OpenTest : public test::ModelTest {
   void SetUp() override {
     ModelTest::SetUp();
     ResetShell();
+    ResetProblems();
     UseBundled("system/zq.sgr");
     UseBundled("system/zq.fft");
     UseBundled("CELL/QUARTZ.CEL");
@@ -61,7 +63,7 @@ TEST_F(OpenTest, AFailedLoadPutsTheStructureBack) {
     EXPECT_TRUE(now.atomTable.built);
     EXPECT_EQ(now.atomTable.pos, before.atomTable.pos);
   }
-  EXPECT_TRUE(Shell().refused);  // no window here: the refusals went to standard error
+  EXPECT_TRUE(ProblemShown());  // no window here: the refusals went to standard error
 }
 
 }  // namespace

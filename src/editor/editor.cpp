@@ -59,6 +59,12 @@ void Tell(std::string_view text) {
   if (KeyPressed()) ReadKey();
 }
 
+// The same for what could not be done: a file not read or not written (see ShowProblem).
+void TellProblem(std::string_view text, std::string_view fullText = {}) {
+  ShowProblem(text, fullText);
+  if (KeyPressed()) ReadKey();
+}
+
 // Reads "CELL\" + EditFileName into the fresh buffer and shows it. Without a name (a
 // structure imported from an XYZ file) the form stays empty.
 void ReadEditedFile() {
@@ -74,7 +80,7 @@ void ReadEditedFile() {
       report = ReadCellText(text, editor.buffer);
       read = true;
     } else {
-      Tell(path + " cannot be opened");
+      TellProblem(path + " cannot be opened");
     }
   }
   DrawValueBoxes();
@@ -214,21 +220,22 @@ bool SaveCellText(std::string_view name) {
   }
   const CellEditBuffer& buffer = Editor().buffer;
   // Only a file that loads is written: the buffer stays for correction otherwise.
+  const std::string path = CellPath(name);
   std::vector<std::string> problems = CellTextProblems(buffer);
   if (!problems.empty()) {
     std::string text = problems.front();
     if (problems.size() > 1) text += " (+" + std::to_string(problems.size() - 1) + " more)";
-    Tell(text + ": not saved");
+    text += ": not saved";
+    TellProblem(text, path + ": " + text);
     return false;
   }
-  const std::string path = CellPath(name);
   if (std::string refusal = LoadRefusal(path, CellText(buffer)); !refusal.empty()) {
-    Tell(refusal);
+    TellProblem(refusal);
     return false;
   }
   std::string error;
   if (!WriteFileAtomic(ResolvePath(path), CellText(buffer), &error)) {
-    Tell(path + " cannot be written");
+    TellProblem(path + " cannot be written");
     return false;
   }
   // The file chooser lists CELL\*.CEL afresh each time it opens, so the new file is in it.
@@ -240,7 +247,7 @@ bool WriteNewCellTemplate() {
   UseStructureWindow();
   std::string error;
   if (!WriteFileAtomic(ResolvePath("CELL\\NEW.CEL"), kNewCellTemplate, &error)) {
-    Tell("CELL\\NEW.CEL cannot be written");
+    TellProblem("CELL\\NEW.CEL cannot be written");
     return false;
   }
   return true;

@@ -191,24 +191,35 @@ std::string CellFileText(const CifStructure& cif, const std::optional<TableSetti
   return text;
 }
 
-CifConversion ConvertCifInMemory(const fs::path& cifPath) {
-  const CifStructure cif = ReadCif(cifPath);
-  const std::optional<TableSetting> setting = FindTableSetting(cif.group);
+namespace {
+
+// A CIF read and its cell file made, named after the CIF.
+struct Converted {
+  CifStructure cif;
+  std::optional<TableSetting> setting;
   CifConversion result;
-  result.cellText = CellFileText(cif, setting);
-  result.cellFileName = CellNameForCif(cifPath);
-  result.inSpaceGroup1 = !setting;
-  result.note = StatusNote(cif, result, setting, false);
-  return result;
+};
+
+Converted Convert(const fs::path& cifPath) {
+  Converted c{ReadCif(cifPath), std::nullopt, CifConversion{}};
+  c.setting = FindTableSetting(c.cif.group);
+  c.result.cellText = CellFileText(c.cif, c.setting);
+  c.result.cellFileName = CellNameForCif(cifPath);
+  c.result.inSpaceGroup1 = !c.setting;
+  c.result.note = StatusNote(c.cif, c.result, c.setting, false);
+  return c;
+}
+
+}  // namespace
+
+CifConversion ConvertCifInMemory(const fs::path& cifPath) {
+  return Convert(cifPath).result;
 }
 
 CifConversion ConvertCif(const fs::path& cifPath) {
-  const CifStructure cif = ReadCif(cifPath);
-  const std::optional<TableSetting> setting = FindTableSetting(cif.group);
-  CifConversion result;
-  result.cellText = CellFileText(cif, setting);
-  result.inSpaceGroup1 = !setting;
-  const std::string cellName = CellNameForCif(cifPath);
+  Converted c = Convert(cifPath);
+  CifConversion& result = c.result;
+  const std::string cellName = result.cellFileName;
   std::error_code ec;
   fs::create_directories(ResolvePath("CELL"), ec);
   for (int k = 0; k < kMaxCellNames; ++k) {
@@ -222,14 +233,14 @@ CifConversion ConvertCif(const fs::path& cifPath) {
     }
     std::string error;
     if (!exists && !WriteFileAtomic(target, result.cellText, &error)) {
-      Problem(cif.fileName, "CELL\\" + name + " cannot be written!");
+      Problem(c.cif.fileName, "CELL\\" + name + " cannot be written!");
     }
     result.cellFileName = name;
     result.written = !exists;
-    result.note = StatusNote(cif, result, setting, k > 0);
+    result.note = StatusNote(c.cif, result, c.setting, k > 0);
     return result;
   }
-  Problem(cif.fileName, "no free name for its cell file in CELL\\!");
+  Problem(c.cif.fileName, "no free name for its cell file in CELL\\!");
 }
 
 }  // namespace zire

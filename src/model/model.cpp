@@ -1,7 +1,6 @@
 // The structure model (see model.h).
 #include "model/model.h"
 
-#include "device/input.h"
 #include "ui/message.h"
 
 namespace zire {
@@ -29,8 +28,7 @@ void ResetModel() {
 }
 
 void ShowModelWarnings() {
-  if (Input().backend == Backend::None) return;
-  for (const std::string& text : model.warnings) ShowMessage(text);
+  for (const std::string& text : model.warnings) ShowProblem(text);
 }
 
 }  // namespace zire

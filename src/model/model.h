@@ -30,8 +30,8 @@ struct ModelState {
 ModelState& Model();
 void ResetModel();
 
-// Shows the recorded warnings in waiting message boxes when there is someone to see them
-// (an input backend is running); unit tests run without one and read `warnings`.
+// Shows the recorded warnings as problems (ShowProblem): in waiting message boxes where
+// someone can see them, on standard error in a run without a window.
 void ShowModelWarnings();
 
 }  // namespace zire

@@ -19,7 +19,7 @@
 #include "settings/element_table.h"  // ColorOf
 #include "settings/settings.h"       // CurrentSettings
 #include "tools/bonds.h"             // Bonds()
-#include "ui/message.h"              // ShowDone, ShowMessage
+#include "ui/message.h"              // ShowDone, ShowProblem
 #include "ui/text_format.h"          // TimeStamp
 #include "view/view.h"               // View, Frame, RotateView, PerspectiveScale, RoundPixel
 
@@ -192,7 +192,7 @@ void WritePostScriptPage() {
   MakePsFolder();
   std::string error;
   if (!PsEnd(&error)) {
-    ShowMessage(PsFailureText(o.PsFileName));
+    ShowProblem(PsFailureText(o.PsFileName));
     return;
   }
   ShowDone();

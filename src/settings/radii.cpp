@@ -13,7 +13,7 @@
 #include "settings/free_format.h"    // FreeReader, NextToken, ParseSingle
 #include "settings/settings.h"       // CurrentSettings
 #include "ui/entry.h"                // AskReal, RealText
-#include "ui/message.h"              // ShowMessage
+#include "ui/message.h"              // ShowProblem
 #include "ui/panels.h"               // DrawPanel, CentredShadowText, Pause, UseWholeScreen
 #include "ui/screen_save.h"          // SaveArea, RestoreArea
 
@@ -104,7 +104,7 @@ int ChooseRadiiSet() {
 void LoadRadiiSet() {
   int set = ChooseRadiiSet();
   if (set > 0) {
-    if (!ReadRadiiSet(set)) ShowMessage("IONRADII.DAT missing or incomplete! Click Mouse!");
+    if (!ReadRadiiSet(set)) ShowProblem("IONRADII.DAT missing or incomplete! Click Mouse!");
     UseWholeScreen();
   }
   Pause();

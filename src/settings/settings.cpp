@@ -194,10 +194,10 @@ void ReadSettings() {
     std::string kept = KeepBadFile(path);
     if (kept.empty()) {
       // The bad file cannot be moved aside: leave it as it is and run on the defaults.
-      ShowMessage("Bad ZQSTRC.CFG! Defaults used. Click Mouse!");
+      ShowProblem("Bad ZQSTRC.CFG! Defaults used. Click Mouse!");
       ApplySettingsFile(DefaultSettingsFile());
     } else {
-      ShowMessage("Bad ZQSTRC.CFG kept as " + kept + "! Click Mouse!");
+      ShowProblem("Bad ZQSTRC.CFG kept as " + kept + "! Click Mouse!");
       UseDefaults();
     }
   } else if (IsAllZero(file)) {
@@ -214,14 +214,18 @@ bool SaveSettingsFile(std::string* error) {
 
 bool WriteSettings() {
   if (SaveSettingsFile(nullptr)) return true;
-  ShowMessage(kCannotWrite);
+  ShowProblem(kCannotWrite);
   return false;
 }
 
 bool WriteDefaultSettings() {
   bool written = WriteFileAtomic(SettingsPath(), DefaultSettingsText(), nullptr);
   SprinkleDots();
-  ShowMessage(written ? "ZQSTRC.CFG newly generated! Click Mouse!" : kCannotWrite);
+  if (written) {
+    ShowMessage("ZQSTRC.CFG newly generated! Click Mouse!");
+  } else {
+    ShowProblem(kCannotWrite);
+  }
   HideMouse();
   ClearDevice();
   ShowMouse();

@@ -30,7 +30,7 @@
 #include "tools/measure.h"            // MeasureAngle, MeasureDistance
 #include "ui/entry.h"                 // AskReal, AskText, RealText
 #include "ui/file_chooser.h"          // ChooseFile
-#include "ui/message.h"               // FlashMessage, ShowMessage, ShowDone
+#include "ui/message.h"               // FlashMessage, ShowProblem, ShowDone
 #include "ui/panels.h"                // DrawPanel, shadowed text, viewports
 #include "ui/screen_save.h"           // SaveArea, RestoreArea
 #include "view/depth.h"               // PickAtom, ShowAtomInfo
@@ -270,8 +270,7 @@ void ResetStructure() {
 void RenameClip() {
   ShellState& shell = Shell();
   shell.ClipTargetName = AskText("save CLIP.XYZ as [*.xyz]: ", "clip.xyz", 255);
-  CopyTextFile("clip.xyz", "XYZ\\" + shell.ClipTargetName + ".xyz");
-  ShowDone();
+  if (CopyTextFile("clip.xyz", "XYZ\\" + shell.ClipTargetName + ".xyz")) ShowDone();
 }
 
 // The editor covers the structure window; what it covered comes back from the "e" bands.
@@ -431,14 +430,14 @@ void FitToWindow() {
 bool CopyTextFile(std::string_view source, std::string_view target) {
   std::string content;
   if (!ReadWholeFile(ResolvePath(source), content)) {
-    ShowMessage(std::string(source) + " does not exist");
+    ShowProblem(std::string(source) + " does not exist");
     return false;
   }
   std::string copy;
   for (const std::string& line : TextLines(content)) copy += line + "\r\n";
   std::string error;
   if (!WriteFileAtomic(ResolvePath(target), copy, &error)) {
-    ShowMessage(std::string(target) + " cannot be written");
+    ShowProblem(std::string(target) + " cannot be written");
     return false;
   }
   return true;

@@ -70,7 +70,6 @@ inline constexpr int kPostScriptDialog = 5;
 struct ShellState {
   bool InputLoaded = false;    // a structure was loaded, or "*.cel" / "*.xyz" was chosen
   std::string ClipTargetName;  // the last name typed for "rename clip.xyz"
-  bool refused = false;        // a file was refused in a headless run: it ends with status 1
 };
 
 ShellState& Shell();

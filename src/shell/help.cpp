@@ -9,7 +9,7 @@
 #include "device/graphics.h"  // SetColor, OutTextXY
 #include "device/mouse.h"     // WaitForClick, HideMouse, ShowMouse
 #include "ui/entry.h"         // AskInteger, IntText
-#include "ui/message.h"       // ShowMessage
+#include "ui/message.h"       // ShowProblem
 #include "ui/panels.h"        // frames, boxes, viewports
 #include "ui/screen_save.h"   // SaveScreenToFiles, LoadScreenFromFiles, DeleteScreenFiles
 
@@ -197,7 +197,7 @@ void ShowHelp(std::string_view name) {
   int pageCount = 1;
   for (;;) {
     if (!DrawPage(name, page, pageCount)) {
-      ShowMessage("help file " + std::string(name) + " does not exist!");
+      ShowProblem("help file " + std::string(name) + " does not exist!");
       break;
     }
     page = NextPage(page, pageCount);

@@ -14,6 +14,7 @@
 #include "shell/open.h"         // OpenCif, OpenCellByName, ReportFailure
 #include "shell/screen.h"       // DrawScreen, ShowFileName
 #include "shell/startup.h"      // CellFileNameFor, CifPathFor
+#include "ui/message.h"         // ProblemShown
 #include "view/view.h"          // InitView, Redraw
 
 namespace zire {
@@ -47,7 +48,7 @@ std::optional<int> MainLoop(const CommandLine& line) {
   InitView();
   DrawScreen();
   if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, !line.render.empty());
-  if (!line.render.empty()) return Shell().refused ? 1 : RenderScreen(line.render);
+  if (!line.render.empty()) return ProblemShown() ? 1 : RenderScreen(line.render);
   for (;;) {
     MouseResult click = WaitForClick();
     CommandCode code = CommandOfClick(click);

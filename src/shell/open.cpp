@@ -1,21 +1,18 @@
 // Opening a structure (see open.h).
 #include "shell/open.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "device/failure.h"    // Failure, FailureText
 #include "device/files.h"      // ResolvePath
 #include "device/graphics.h"   // Graphics: the caller's viewport
-#include "device/input.h"      // Input().backend: who sees a refusal
 #include "model/cell.h"        // LoadCellFile, LoadCellText
 #include "model/cif.h"         // IsCifName, ConvertCif, ConvertCifInMemory
 #include "model/model.h"       // Model: the state a failed load puts back
 #include "model/spacegroup.h"  // LoadSpaceGroup
 #include "model/xyz.h"         // ImportXyz
-#include "shell/commands.h"    // Shell().refused
 #include "ui/file_chooser.h"   // ChooseCellFile
-#include "ui/message.h"        // ShowMessage
+#include "ui/message.h"        // ShowProblem
 #include "ui/panels.h"         // ShowStatusText, UseStructureWindow
 #include "view/view.h"         // CellShapeFault
 
@@ -62,14 +59,7 @@ std::string MessageBoxText(const Failure& failure) {
 }
 
 void ReportFailure(const Failure& failure) {
-  const Backend backend = Input().backend;
-  if (backend != Backend::Window) {
-    std::string text = FailureText(failure);
-    for (char& c : text) c = c == '\\' ? '/' : c;  // the file as this system names it
-    std::fprintf(stderr, "zire: %s\n", text.c_str());
-    Shell().refused = true;
-  }
-  if (backend != Backend::None) ShowMessage(MessageBoxText(failure));
+  ShowProblem(MessageBoxText(failure), FailureText(failure));
 }
 
 bool OpenCellByName(const std::string& name) {

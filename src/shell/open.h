@@ -14,7 +14,7 @@ struct Failure;
 // A refusal, shown where someone can see it: the waiting message box in a window or script
 // session, with the file's name before the text where the box has room; and on standard
 // error ("zire: CELL/B.CEL line 3: not a number!") in a headless run, which then ends with
-// status 1 (Shell().refused).
+// status 1 (ShowProblem).
 void ReportFailure(const Failure& failure);
 // The text of the message box: the failure with its file's name where that fits in the box,
 // else the program's own text alone.

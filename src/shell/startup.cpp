@@ -15,10 +15,9 @@
 #include "device/palette.h"
 #include "device/startup.h"
 #include "model/cif.h"
-#include "shell/commands.h"  // Shell().refused
 #include "shell/main_loop.h"
 #include "shell/open.h"  // ReportFailure
-#include "ui/message.h"
+#include "ui/message.h"  // ProblemShown
 
 namespace zire {
 
@@ -154,7 +153,7 @@ int RunProgram(const CommandLine& line) {
   }
   // A headless session in which a file was refused, or whose script had a line it could not
   // do, did not do all it was asked.
-  const bool failed = Shell().refused || BackendInputFailed();
+  const bool failed = ProblemShown() || BackendInputFailed();
   Shutdown(windowClosed);
   return failed ? 1 : 0;
 }

@@ -9,7 +9,7 @@
 #include "device/mouse.h"   // WaitForClickOrKey
 #include "model/model.h"    // Model(): cell, atomTable
 #include "report/report.h"  // FormatF, FormatI: the number formats of the file
-#include "ui/message.h"     // FlashMessage, FlashMessageFor, ShowMessage
+#include "ui/message.h"     // FlashMessage, FlashMessageFor, ShowProblem
 #include "ui/panels.h"      // UseWholeScreen
 #include "view/depth.h"     // PickAtom
 #include "view/view.h"      // Redraw
@@ -31,7 +31,7 @@ bool WriteClipFile(const std::string& atomLines, int count) {
                       &error)) {
     return true;
   }
-  ShowMessage(std::string(kClipFileName) + " cannot be written");
+  ShowProblem(std::string(kClipFileName) + " cannot be written");
   return false;
 }
 

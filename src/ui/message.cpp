@@ -2,8 +2,11 @@
 #include "ui/message.h"
 
 #include <algorithm>  // std::min, std::max
+#include <cstdio>     // std::fprintf
+#include <string>
 
 #include "device/clock.h"     // Delay
+#include "device/input.h"     // Input().backend: who sees a problem
 #include "device/keyboard.h"  // KeyPressed
 #include "device/mouse.h"     // GetPress
 #include "ui/panels.h"        // DrawMessageFrame, CentredShadowText, Pause
@@ -12,6 +15,12 @@
 namespace zire {
 
 namespace {
+
+struct MessageState {
+  int problems = 0;  // ShowProblem calls since start-up
+};
+
+MessageState messageState;
 
 constexpr int kWaitingSlot = 4;
 constexpr int kOpenSlot = 3;
@@ -66,6 +75,25 @@ void FlashMessageFor(std::string_view text, int milliseconds) {
 
 void ShowDone() {
   FlashMessageFor("Done !", 1000);
+}
+
+void ShowProblem(std::string_view boxText, std::string_view fullText) {
+  ++messageState.problems;
+  const Backend backend = Input().backend;
+  if (backend != Backend::Window) {
+    std::string text(fullText.empty() ? boxText : fullText);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    std::fprintf(stderr, "zire: %s\n", text.c_str());
+  }
+  if (backend != Backend::None) ShowMessage(boxText);
+}
+
+bool ProblemShown() {
+  return messageState.problems > 0;
+}
+
+void ResetProblems() {
+  messageState = MessageState{};
 }
 
 }  // namespace zire

@@ -16,4 +16,12 @@ void FlashMessage(std::string_view text);  // open for 500 ms
 void FlashMessageFor(std::string_view text, int milliseconds);
 void ShowDone();  // "Done !" for 1000 ms
 
+// Something the user asked for that could not be done (a file that cannot be read or
+// written, a file refused): the waiting box where someone can see it, and in a run without a
+// window `fullText` (the box's text when empty) on standard error as "zire: ...", with DOS
+// folder marks as "/". Such a run then ends with status 1 (ProblemShown).
+void ShowProblem(std::string_view boxText, std::string_view fullText = {});
+bool ProblemShown();  // since start-up or ResetProblems
+void ResetProblems();
+
 }  // namespace zire

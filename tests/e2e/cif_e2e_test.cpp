@@ -7,7 +7,6 @@
 #include <string>
 
 #include "support/e2e_support.h"
-#include "ui/panels.h"  // CentreOffset: where a centred text stands
 
 namespace zire {
 namespace {
@@ -17,24 +16,6 @@ using namespace test;
 
 fs::path Fixture(const std::string& name) {
   return fs::path(ZIRE_SOURCE_DIR) / "tests/data/cif" / name;
-}
-
-// The text of the status strip's message field (yellow, centred between x 360 and 635).
-std::string StatusText(const Image& image, const std::string& expected) {
-  const int n = static_cast<int>(expected.size());
-  return ReadText(image, 360 + CentreOffset(360, 635, n, 8) + 1, 32, n, 14);
-}
-
-// The text of a waiting message box (light cyan, centred between x 120 and 520) when it says
-// `expected`; the box stands 300 pixels below the top of the viewport in use.
-std::string MessageText(const Image& image, const std::string& expected) {
-  const int n = static_cast<int>(expected.size());
-  const int x = 120 + CentreOffset(120, 520, n, 8) + 1;
-  for (int top : {0, 25}) {
-    std::string text = ReadText(image, x, top + 315, n, 11);
-    if (text == expected) return text;
-  }
-  return "";
 }
 
 bool InMessageField(int x, int y) {
@@ -74,7 +55,7 @@ TEST_F(CifE2eTest, RenderingRunOpensACifGivenByItsPath) {
   ASSERT_TRUE(ReadPng(cifPng, cif));
   ASSERT_TRUE(ReadPng(celPng, cel));
   EXPECT_EQ(ReadText(cif, 70, 32, 16, 7), "file: QUARTZ.CEL");
-  EXPECT_EQ(StatusText(cif, "from CIF, spacegroup 154"), "from CIF, spacegroup 154");
+  EXPECT_EQ(StatusFieldText(cif, "from CIF, spacegroup 154"), "from CIF, spacegroup 154");
   int outside = 0, inside = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -107,7 +88,8 @@ TEST_F(CifE2eTest, CelButtonListsAndOpensCifFiles) {
   EXPECT_EQ(ReadText(Screen("chooser"), 50, 95, 10, 7), "0shift.cif");
   Image loaded = Screen("loaded");
   EXPECT_EQ(ReadText(loaded, 70, 32, 16, 7), "file: 0SHIFT.CEL");
-  EXPECT_EQ(StatusText(loaded, "setting not in table: P 1 used"), "setting not in table: P 1 used");
+  EXPECT_EQ(StatusFieldText(loaded, "setting not in table: P 1 used"),
+            "setting not in table: P 1 used");
   EXPECT_EQ(AtomsField(loaded), "atoms: 40 ");
   const std::string cell = test::ReadText(work / "CELL" / "0SHIFT.CEL");
   EXPECT_NE(cell.find("NATOM   40\r\n"), std::string::npos);
@@ -123,7 +105,7 @@ TEST_F(CifE2eTest, BadCifFromTheListLeavesTheStructureAsItWas) {
       "rot", "zire: " + message + "\n");
   Image before = Screen("before");
   EXPECT_EQ(ReadText(before, 70, 32, 13, 7), "file: ROT.CEL");
-  EXPECT_EQ(MessageText(Screen("message"), message), message);
+  EXPECT_EQ(WaitingBoxText(Screen("message"), message), message);
   EXPECT_EQ(Differences(before, Screen("after")), 0);
   EXPECT_FALSE(fs::exists(work / "CELL" / "0BAD.CEL"));
 }
@@ -134,7 +116,7 @@ TEST_F(CifE2eTest, BadCifOnTheCommandLineLeavesNothingOpen) {
   const std::string message = "cut.cif: not a CIF file (line 6)!";
   RunRefused(Shot("message") + Click(600, 400) + Shot("after") + kRotate1 + Shot("refused"),
              (dir.path / "cut.cif").string(), "zire: " + message + "\n");
-  EXPECT_EQ(MessageText(Screen("message"), message), message);
+  EXPECT_EQ(WaitingBoxText(Screen("message"), message), message);
   Image after = Screen("after");
   EXPECT_EQ(ReadText(after, 70, 32, 6, 7), "file: ");
   EXPECT_EQ(ColourAt(after, kCentreX, kCentreY), 8);  // the empty picture area

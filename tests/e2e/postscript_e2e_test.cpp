@@ -229,9 +229,9 @@ TEST_F(PsE2eTest, ALabelWithParenthesesIsTextAndRunsNothing) {
 TEST_F(PsE2eTest, APageThatCannotBeWrittenSaysSoAndLeavesNoFile) {
   // "PS" is a file here, so no page can be written into it.
   test::WriteText(work / "PS", "not a folder");
-  Run(kPsFile + kGreyRow + Answer("") + "wait 0\n" + Shot("message") + Click(320, 240) +
-          Shot("after"),
-      "nacl");
+  RunRefused(kPsFile + kGreyRow + Answer("") + "wait 0\n" + Shot("message") + Click(320, 240) +
+                 Shot("after"),
+             "nacl", "zire: PS/NACL.PS cannot be written\n");
   EXPECT_EQ(test::ReadText(work / "PS"), "not a folder");
   const Image message = Screen("message");
   const std::string text = "PS\\NACL.PS cannot be written";

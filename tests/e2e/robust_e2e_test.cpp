@@ -8,7 +8,6 @@
 #include <string>
 
 #include "support/e2e_support.h"
-#include "ui/panels.h"  // CentreOffset: where a centred text stands
 
 namespace zire {
 namespace {
@@ -18,36 +17,18 @@ using namespace test;
 
 constexpr int kEditorEntry = 3;
 
-// The text of a waiting message box (light cyan, centred between x 120 and 520) when it says
-// `expected`; the box stands 300 pixels below the top of the viewport in use.
-std::string MessageText(const Image& image, const std::string& expected) {
-  const int n = static_cast<int>(expected.size());
-  const int x = 120 + CentreOffset(120, 520, n, 8) + 1;
-  for (int top : {0, 25}) {
-    std::string text = ReadText(image, x, top + 315, n, 11);
-    if (text == expected) return text;
-  }
-  return "";
-}
-
-std::string StatusText(const Image& image, const std::string& expected) {
-  const int n = static_cast<int>(expected.size());
-  return ReadText(image, 360 + CentreOffset(360, 635, n, 8) + 1, 32, n, 14);
-}
-
 class RobustE2eTest : public E2eTest {};
 
 TEST_F(RobustE2eTest, BadCellFileFromTheListShowsItsMessageAndTheSessionGoesOn) {
-  // A word where a number belongs: once the end of the program at the next click. Now the
-  // message names the file and the line, the structure shown stays, the next clicks work, and
-  // the exit box still writes the settings.
+  // A word where a number belongs: the message names the file and the line, the structure
+  // shown stays, the next clicks work, and the exit box still writes the settings.
   Cell("0BAD.CEL", "CELL 5 5 5 90 90 90\r\nNATOM 1\r\nSi  14 ABC 0 0\r\nRGNR 1\r\n");
   Cell("ROT.CEL", TwoAtomCell("0.75"));
   const std::string message = "CELL\\0BAD.CEL line 3: not a number!";
   RunRefused(Shot("before") + kOpenCel + Click(60, 97) + Shot("message") + Click(600, 400) +
                  Shot("after") + kRotate3 + Shot("turned") + kSwatch + kExitBox,
              "rot", "zire: CELL/0BAD.CEL line 3: not a number!\n");
-  EXPECT_EQ(MessageText(Screen("message"), message), message);
+  EXPECT_EQ(WaitingBoxText(Screen("message"), message), message);
   Image before = Screen("before");
   EXPECT_EQ(Differences(before, Screen("after")), 0);
   EXPECT_EQ(ReadText(Screen("after"), 70, 32, 13, 7), "file: ROT.CEL");
@@ -67,7 +48,7 @@ TEST_F(RobustE2eTest, ACifInASessionIsSavedUnderAFreeName) {
   EXPECT_NE(saved.find("from quartz.cif"), std::string::npos);
   Image first = Screen("first");
   EXPECT_EQ(ReadText(first, 70, 32, 17, 7), "file: QUARTZ1.CEL");
-  EXPECT_EQ(StatusText(first, "saved as QUARTZ1.CEL"), "saved as QUARTZ1.CEL");
+  EXPECT_EQ(StatusFieldText(first, "saved as QUARTZ1.CEL"), "saved as QUARTZ1.CEL");
 
   Run(Shot("second"), cif.string());
   EXPECT_EQ(test::ReadText(work / "CELL" / "QUARTZ1.CEL"), saved);
@@ -83,17 +64,18 @@ TEST_F(RobustE2eTest, TheEditorWritesOnlyAFileThatLoads) {
   const std::string xOfAtom1 = Click(27 + 200 + 50, 140 + 5);
   const std::string saveAs = Click(370, 445), cancel = Click(570, 65);
   const std::string message = "atom 1: x is not a number: not saved";
-  Run(Panel(kEditorEntry) + table + xOfAtom1 + Answer("ABC") + table + saveAs + Answer("BROKEN") +
-          Shot("refused") + Click(600, 400) + Shot("kept"),
-      "rot");
-  EXPECT_EQ(MessageText(Screen("refused"), message), message);
+  const std::string refusal = "zire: CELL/BROKEN.CEL: " + message + "\n";
+  RunRefused(Panel(kEditorEntry) + table + xOfAtom1 + Answer("ABC") + table + saveAs +
+                 Answer("BROKEN") + Shot("refused") + Click(600, 400) + Shot("kept"),
+             "rot", refusal);
+  EXPECT_EQ(WaitingBoxText(Screen("refused"), message), message);
   EXPECT_FALSE(fs::exists(work / "CELL" / "BROKEN.CEL"));
   EXPECT_EQ(ReadText(Screen("kept"), 227, 140, 3, 7), "ABC");  // the buffer stays
 
-  Run(Panel(kEditorEntry) + table + xOfAtom1 + Answer("ABC") + table + saveAs + Answer("BROKEN") +
-          Click(600, 400) + table + xOfAtom1 + Answer("0.25") + table + saveAs + Answer("BROKEN") +
-          cancel,
-      "rot");
+  RunRefused(Panel(kEditorEntry) + table + xOfAtom1 + Answer("ABC") + table + saveAs +
+                 Answer("BROKEN") + Click(600, 400) + table + xOfAtom1 + Answer("0.25") + table +
+                 saveAs + Answer("BROKEN") + cancel,
+             "rot", refusal);
   const std::string written = test::ReadText(work / "CELL" / "BROKEN.CEL");
   EXPECT_NE(written.find("C    6  0.25  0.5  0.5"), std::string::npos) << written;
   Run(Shot("loaded"), "broken");
@@ -101,9 +83,8 @@ TEST_F(RobustE2eTest, TheEditorWritesOnlyAFileThatLoads) {
 }
 
 // A synthetic framework in F d -3 m with thirteen sites on general positions (4 Si, 9 O):
-// 13 x 192 = 2496 atoms in a cell of 35.1 A, more than the 2304 of the largest zeolite cells
-// that were once cut at 1500 sites. No coordinate is a multiple of 1/8, so no image lies on
-// a cell face.
+// 13 x 192 = 2496 atoms in a cell of 35.1 A, more than the 2304 of the largest zeolite
+// cells. No coordinate is a multiple of 1/8, so no image lies on a cell face.
 std::string LargeFramework() {
   const char* sites[13] = {"Si1  14  0.0612  0.1237  0.2219", "Si2  14  0.1733  0.0291  0.3147",
                            "Si3  14  0.2911  0.1588  0.0433", "Si4  14  0.0379  0.2741  0.1692",

@@ -297,10 +297,10 @@ TEST_F(ShellE2eTest, CommandPanelRowsFromTheirTopPixel) {
 
 TEST_F(ShellE2eTest, RenameClipCopiesTheClipFileIntoXyz) {
   Cell("ROT.CEL", TwoAtomCell("0.75"));
-  // Without a clip file: the message waits for a click, then "Done !" flashes.
-  Run(Panel(kRenameEntry) + "wait 0\n" + Shot("prompt") + Answer("myclip") + Shot("message") +
-          Click(300, 300),
-      "rot");
+  // Without a clip file: the message waits for a click; nothing was done, so no "Done !".
+  RunRefused(Panel(kRenameEntry) + "wait 0\n" + Shot("prompt") + Answer("myclip") +
+                 Shot("message") + Click(300, 300),
+             "rot", "zire: clip.xyz does not exist\n");
   // The prompt of a panel command: structure-window viewport, 25 pixels lower.
   EXPECT_EQ(ReadText(Screen("prompt"), 130, 262, 26, 13), "save CLIP.XYZ as [*.xyz]: ");
   // "clip.xyz does not exist", centred between 120 and 520, at 340 on the screen.

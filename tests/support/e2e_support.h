@@ -14,6 +14,7 @@
 #include "device/graphics.h"    // Glyph: the font the screen is read with
 #include "settings/settings.h"  // DefaultSettingsText: a configuration to start from
 #include "support/test_support.h"
+#include "ui/panels.h"  // CentreOffset: where a centred text stands
 
 namespace zire::test {
 
@@ -48,6 +49,25 @@ inline std::string ReadText(const Image& image, int x, int y, int length, int co
     text += found;
   }
   return text;
+}
+
+// The text of the status strip's message field (yellow, centred between x 360 and 635) when
+// it says `expected`.
+inline std::string StatusFieldText(const Image& image, const std::string& expected) {
+  const int n = static_cast<int>(expected.size());
+  return ReadText(image, 360 + CentreOffset(360, 635, n, 8) + 1, 32, n, 14);
+}
+
+// The text of a waiting message box (light cyan, centred between x 120 and 520) when it says
+// `expected`; the box stands 300 pixels below the top of the viewport in use.
+inline std::string WaitingBoxText(const Image& image, const std::string& expected) {
+  const int n = static_cast<int>(expected.size());
+  const int x = 120 + CentreOffset(120, 520, n, 8) + 1;
+  for (int top : {0, 25}) {
+    std::string text = ReadText(image, x, top + 315, n, 11);
+    if (text == expected) return text;
+  }
+  return "";
 }
 
 inline bool InClockField(int x, int y) {
