@@ -36,27 +36,36 @@ std::string LetterPrefix(std::string_view label) {
   return std::string(label.substr(0, n));
 }
 
-// The choices for a label that its first four characters do not tell apart: the prefix with
-// the end of the label ("O1011" -> "O011"), the first four characters when no other label
-// took them, then the prefix with a number.
-std::vector<std::string> OtherChoices(std::string_view compact) {
-  std::vector<std::string> choices;
+// The first free choice for a label that its first four characters do not tell apart: the
+// prefix with the end of the label ("O1011" -> "O011"), the first four characters when no
+// other label took them, then the prefix (and its shorter forms) with a number; nothing when
+// every choice is taken. `next` keeps, for each numbered prefix, the number below which every
+// choice is taken: names are only ever added to `taken`, so the search goes on from there and
+// many long labels cost no more than a few.
+std::optional<std::string> FreeChoice(std::string_view compact, const std::set<std::string>& taken,
+                                      std::map<std::string, int>& next) {
   std::string prefix = LetterPrefix(compact);
   std::string rest(compact.substr(prefix.size()));
   size_t room = kLabelLength - prefix.size();
-  if (rest.size() > room) choices.push_back(prefix + rest.substr(rest.size() - room));
-  choices.emplace_back(compact.substr(0, kLabelLength));
+  if (rest.size() > room) {
+    std::string choice = prefix + rest.substr(rest.size() - room);
+    if (!taken.count(choice)) return choice;
+  }
+  if (std::string choice(compact.substr(0, kLabelLength)); !taken.count(choice)) return choice;
   for (std::string p = prefix.empty() ? std::string(compact.substr(0, 1)) : prefix; !p.empty();
        p.pop_back()) {
     int width = static_cast<int>(kLabelLength - p.size());
     int limit = 1;
     for (int i = 0; i < width; ++i) limit *= 10;
-    for (int k = 1; k < limit; ++k) {
+    int& k = next.try_emplace(p, 1).first->second;
+    for (; k < limit; ++k) {
       std::string digits = std::to_string(k);
-      choices.push_back(p + std::string(static_cast<size_t>(width) - digits.size(), '0') + digits);
+      std::string choice =
+          p + std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
+      if (!taken.count(choice)) return choice;
     }
   }
-  return choices;
+  return std::nullopt;
 }
 
 std::string Fixed(const char* format, double value) {
@@ -116,6 +125,7 @@ std::vector<std::string> ShortLabels(const std::vector<std::string>& labels) {
     }
   }
   std::map<std::string, std::string> given;  // full label -> its short one
+  std::map<std::string, int> next;           // see FreeChoice
   for (size_t i = 0; i < n; ++i) {
     if (labels[i].size() <= kLabelLength || owners[first[i]].size() != 1) continue;
     if (taken.count(first[i])) continue;
@@ -129,12 +139,8 @@ std::vector<std::string> ShortLabels(const std::vector<std::string>& labels) {
       result[i] = g->second;
       continue;
     }
-    result[i] = first[i];  // when every choice is taken, the sites share a label
-    for (const std::string& choice : OtherChoices(Compact(labels[i]))) {
-      if (taken.count(choice)) continue;
-      result[i] = choice;
-      break;
-    }
+    // When every choice is taken, the sites share a label.
+    result[i] = FreeChoice(Compact(labels[i]), taken, next).value_or(first[i]);
     given[labels[i]] = result[i];
     taken.insert(result[i]);
   }
