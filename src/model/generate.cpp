@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kMaxTranslation = 127;  // translations stay small signed integers
 
+// The cell file of the structure, for messages.
+std::string StructureFile() {
+  return "CELL\\" + Model().cellFileName;
+}
+
 // The operator lines of "zq.tmp", split into components; the file is deleted.
 std::vector<OperatorText> TakeScratchOperators() {
   TextReader in;
@@ -165,7 +170,8 @@ size_t AtomsInRange(const CellSites& sites, const CellRange& r) {
 GenAtomList ListAtoms(const CellSites& sites, const CellRange& r) {
   const size_t total = AtomsInRange(sites, r);
   if (total > static_cast<size_t>(kMaxAtoms)) {
-    fail("Too many atoms! More than " + std::to_string(kMaxAtoms) + " in the block of cells.");
+    fail(StructureFile(),
+         "Too many atoms! More than " + std::to_string(kMaxAtoms) + " in the block of cells.");
   }
   GenAtomList list;
   list.reserve(total);
@@ -245,7 +251,8 @@ bool IsNewSite(const CellSites& sites, Fractional p, size_t count) {
 
 void AddSite(CellSites& sites, const CellSite& site) {
   if (sites.entries.size() >= static_cast<size_t>(kMaxAtoms)) {
-    fail("Too many sites! More than " + std::to_string(kMaxAtoms) + " in the cell.");
+    fail(StructureFile(),
+         "Too many sites! More than " + std::to_string(kMaxAtoms) + " in the cell.");
   }
   // Entries added to the list by hand before this one are put in the grid first.
   for (size_t i = sites.grid.previous.size(); i < sites.entries.size(); ++i) {

@@ -37,6 +37,17 @@ TEST_F(RobustE2eTest, BadCellFileFromTheListShowsItsMessageAndTheSessionGoesOn) 
   EXPECT_NE(settings.find("\r\n9   papercolor\r\n"), std::string::npos);
 }
 
+TEST_F(RobustE2eTest, ABlockBeyondAnyStructureIsRefusedAndTheCellStays) {
+  // Two atoms in 241 x 241 x 241 cells: 28 million atoms, refused before any is made.
+  Cell("ROT.CEL", TwoAtomCell("0.75"));
+  const std::string message = "Too many atoms! More than 20000000 in the block of cells.";
+  RunRefused(Shot("before") + kRange + Answer("-120 -120 -120") + Answer("120 120 120") +
+                 Shot("message") + Click(600, 400) + Shot("after"),
+             "rot", "zire: CELL/ROT.CEL: " + message + "\n");
+  EXPECT_EQ(WaitingBoxText(Screen("message"), message), message);
+  EXPECT_EQ(Differences(Screen("before"), Screen("after")), 0);
+}
+
 TEST_F(RobustE2eTest, ACifInASessionIsSavedUnderAFreeName) {
   // The bundled QUARTZ.CEL is another file: quartz.cif goes to QUARTZ1.CEL, and the status
   // field says so. Opened again, the file that holds the same structure is used.
