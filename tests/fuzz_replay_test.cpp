@@ -66,6 +66,12 @@ TEST_F(FuzzReplayTest, FindingsAreRefusedWithTheirLine) {
       {"xyz", "count-larger-than-atom-lines",
        "XYZ\\F.XYZ line 2: the count is 3, but the file has only 1 atom line!"},
       {"cif", "r3c-named-rhombohedral-in-a-hexagonal-cell", ""},
+      // A count of millions in a file of a few lines: refused without first setting aside
+      // room for millions of atoms.
+      {"cell", "millions-announced-one-given",
+       "CELL\\F.CEL line 4: NATOM is 20000000, but the file has only 1 atom line!"},
+      {"xyz", "millions-announced-one-given",
+       "XYZ\\F.XYZ line 2: the count is 19999999, but the file has only 1 atom line!"},
   };
   for (const Finding& f : findings) {
     SCOPED_TRACE(f.file);

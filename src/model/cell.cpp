@@ -59,8 +59,7 @@ std::string AtomLines(int n) {
 // The atom lines the count line announces, newest first. A count that is negative, or more
 // lines announced than the file has, is refused: the structure would be drawn part-read.
 AsymAtomList ReadAtomLines(TextReader& in, int32_t n) {
-  AsymAtomList atoms;
-  atoms.reserve(static_cast<size_t>(n));
+  AsymAtomList atoms;  // not reserved by the count: a short file may announce millions
   for (int32_t i = 1; i <= n; ++i) {
     if (in.AtEnd() || AtSpaceGroupLine(in)) {
       in.Fail("NATOM is " + std::to_string(n) + ", but the file has only " + AtomLines(i - 1) +

@@ -63,8 +63,7 @@ XyzData ReadXyzFile(TextReader& in) {
 
   in.pos = 0;
   in.line = 1;
-  GenAtomList& atoms = data.atoms;
-  atoms.reserve(static_cast<size_t>(n));
+  GenAtomList& atoms = data.atoms;  // not reserved by the count: it may announce millions
   for (long i = 1; i <= n; ++i) {
     if (in.AtEnd() || AtMarkerLine(in)) {
       in.Fail("the count is " + std::to_string(n) + ", but the file has only " +
