@@ -24,13 +24,14 @@ namespace {
 // The cell file named on the command line: the load, the generation of the cell, its name in
 // the status strip and the first picture. A CIF is converted first (a one-shot command keeps
 // its cell file in memory). A file that cannot be used is reported and leaves nothing open.
-void OpenCommandLineFile(const std::string& argument, bool rendering) {
+bool OpenCommandLineFile(const std::string& argument, bool rendering) {
   const std::optional<std::filesystem::path> cif = CifPathFor(argument);
   const bool opened = cif ? OpenCif(*cif, !rendering) : OpenCellByName(CellFileNameFor(argument));
-  if (!opened) return;
+  if (!opened) return false;
   Shell().InputLoaded = true;
   ShowFileName(Model().cellFileName);
   Redraw(9, 0, 0);
+  return true;
 }
 
 int RenderScreen(const std::string& file) {
@@ -42,13 +43,21 @@ int RenderScreen(const std::string& file) {
   return 0;
 }
 
+// A refused structure gives no picture; one drawn with a problem (a report that could not be
+// written, an element without a weight) gives its picture and status 1.
+int RenderRun(const CommandLine& line) {
+  if (!line.cellFile.empty() && !OpenCommandLineFile(line.cellFile, true)) return 1;
+  const int status = RenderScreen(line.render);
+  return status != 0 ? status : ProblemShown() ? 1 : 0;
+}
+
 }  // namespace
 
 std::optional<int> MainLoop(const CommandLine& line) {
   InitView();
   DrawScreen();
-  if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, !line.render.empty());
-  if (!line.render.empty()) return ProblemShown() ? 1 : RenderScreen(line.render);
+  if (!line.render.empty()) return RenderRun(line);
+  if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, false);
   for (;;) {
     MouseResult click = WaitForClick();
     CommandCode code = CommandOfClick(click);

@@ -48,6 +48,18 @@ TEST_F(RobustE2eTest, ABlockBeyondAnyStructureIsRefusedAndTheCellStays) {
   EXPECT_EQ(Differences(Screen("before"), Screen("after")), 0);
 }
 
+TEST_F(RobustE2eTest, ARenderingWhoseReportCannotBeWrittenSaysSo) {
+  // The picture is drawn and written, but not everything asked for was done: status 1.
+  Cell("ROT.CEL", TwoAtomCell("0.75"));
+  test::WriteText(work / "REPORT", "a file where the folder belongs");
+  const fs::path png = dir.path / "rot.png";
+  RunResult run = RunZire({"--render", png.string(), "--workdir", work.string(), "rot"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zire: Report REPORT/ROT.out cannot be written!\n");
+  EXPECT_TRUE(fs::exists(png));
+  EXPECT_EQ(test::ReadText(work / "REPORT"), "a file where the folder belongs");
+}
+
 TEST_F(RobustE2eTest, ACifInASessionIsSavedUnderAFreeName) {
   // The bundled QUARTZ.CEL is another file: quartz.cif goes to QUARTZ1.CEL, and the status
   // field says so. Opened again, the file that holds the same structure is used.
