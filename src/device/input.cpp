@@ -41,10 +41,6 @@ void PresentScreen() {
   if (inputState.backend == Backend::Window) window::Present();
 }
 
-bool BackendInputFailed() {
-  return inputState.backend == Backend::Headless && headless::ScriptFailed();
-}
-
 void BackendDelay(int ms) {
   switch (inputState.backend) {
     case Backend::Window:

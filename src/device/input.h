@@ -21,6 +21,9 @@ struct InputState {
   int hideCounter = -1;  // the cursor shows at 0
   int xmin = 0, xmax = 639, ymin = 0, ymax = 479;
   std::deque<uint8_t> keys;
+  // The input itself was faulty (a script line that could not be read or done): a run that
+  // ended on it did not do all it was asked.
+  bool failed = false;
 };
 
 InputState& Input();
@@ -38,9 +41,6 @@ void PresentScreen();
 void BackendDelay(int ms);
 void BackendRetrace();
 void BackendCursorChanged();  // hide counter or position or limits changed
-// The input itself was faulty (a script line that could not be read or done): a run that
-// ended on it did not do all it was asked.
-bool BackendInputFailed();
 
 // Input events as the backends deliver them.
 void PointerMoved(int x, int y);

@@ -229,12 +229,13 @@ bool SaveCellText(std::string_view name) {
     TellProblem(text, path + ": " + text);
     return false;
   }
-  if (std::string refusal = LoadRefusal(path, CellText(buffer)); !refusal.empty()) {
+  const std::string text = CellText(buffer);
+  if (std::string refusal = LoadRefusal(path, text); !refusal.empty()) {
     TellProblem(refusal);
     return false;
   }
   std::string error;
-  if (!WriteFileAtomic(ResolvePath(path), CellText(buffer), &error)) {
+  if (!WriteFileAtomic(ResolvePath(path), text, &error)) {
     TellProblem(path + " cannot be written");
     return false;
   }

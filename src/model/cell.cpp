@@ -52,17 +52,13 @@ bool AtSpaceGroupLine(const TextReader& in) {
   return HasSpaceGroupKey(line.substr(0, key)) && Words(line.substr(key)) < 4;
 }
 
-std::string AtomLines(int n) {
-  return std::to_string(n) + (n == 1 ? " atom line" : " atom lines");
-}
-
 // The atom lines the count line announces, newest first. A count that is negative, or more
 // lines announced than the file has, is refused: the structure would be drawn part-read.
 AsymAtomList ReadAtomLines(TextReader& in, int32_t n) {
   AsymAtomList atoms;  // not reserved by the count: a short file may announce millions
   for (int32_t i = 1; i <= n; ++i) {
     if (in.AtEnd() || AtSpaceGroupLine(in)) {
-      in.Fail("NATOM is " + std::to_string(n) + ", but the file has only " + AtomLines(i - 1) +
+      in.Fail("NATOM is " + std::to_string(n) + ", but the file has only " + AtomLineCount(i - 1) +
               "!");
     }
     atoms.push_back(ReadAtomLine(in, i));

@@ -194,6 +194,10 @@ bool OpenText(std::string_view dosName, TextReader& reader) {
   return ReadWholeFile(path, reader.text);
 }
 
+std::string AtomLineCount(long n) {
+  return std::to_string(n) + (n == 1 ? " atom line" : " atom lines");
+}
+
 void ReadLatticeConstants(TextReader& in, CellParams& cell) {
   cell.a = static_cast<float>(in.ReadReal());
   cell.b = static_cast<float>(in.ReadReal());

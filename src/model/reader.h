@@ -52,6 +52,9 @@ bool ParseInteger(std::string_view text, long& value);
 double FieldReal(std::string_view text);
 long FieldInteger(std::string_view text);
 
+// "1 atom line", "2 atom lines": how many atom lines a file has, in refusals.
+std::string AtomLineCount(long n);
+
 // The six lattice constants a, b, c, alpha, beta, gamma, free format, into `cell`.
 void ReadLatticeConstants(TextReader& in, CellParams& cell);
 

@@ -67,7 +67,7 @@ XyzData ReadXyzFile(TextReader& in) {
   for (long i = 1; i <= n; ++i) {
     if (in.AtEnd() || AtMarkerLine(in)) {
       in.Fail("the count is " + std::to_string(n) + ", but the file has only " +
-              std::to_string(i - 1) + (i == 2 ? " atom line!" : " atom lines!"));
+              AtomLineCount(i - 1) + "!");
     }
     GenAtom atom;
     atom.index = static_cast<int32_t>(i);

@@ -153,7 +153,7 @@ int RunProgram(const CommandLine& line) {
   }
   // A headless session in which a file was refused, or whose script had a line it could not
   // do, did not do all it was asked.
-  const bool failed = ProblemShown() || BackendInputFailed();
+  const bool failed = ProblemShown() || Input().failed;
   Shutdown(windowClosed);
   return failed ? 1 : 0;
 }

@@ -23,7 +23,6 @@ struct ScriptState {
   std::string scriptName;
   size_t keysAtLastPoll = 0;  // keys waiting at the last poll
   int stalledPolls = 0;       // polls since the program last read a key
-  bool failed = false;        // a line could not be read or done: the run did not do all of it
 };
 
 ScriptState script;
@@ -193,7 +192,7 @@ void Pump(bool waiting) {
     std::string error;
     if (!Apply(script.lines[script.next++], consumes, &error)) {
       std::fprintf(stderr, "%s:%zu: %s\n", script.scriptName.c_str(), script.next, error.c_str());
-      script.failed = true;
+      Input().failed = true;
       throw InputClosed{};
     }
     if (consumes) return;
@@ -207,10 +206,6 @@ void Delay(int ms) {
 
 int64_t VirtualMs() {
   return script.virtualMs;
-}
-
-bool ScriptFailed() {
-  return script.failed;
 }
 
 }  // namespace zire::headless

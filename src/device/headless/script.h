@@ -22,8 +22,6 @@ struct ScriptStep {
 // Reads one line without doing it; false with a message naming the line for one it cannot
 // read.
 bool ParseLine(std::string_view line, ScriptStep& step, std::string* error);
-// A script line could not be read or done; the run ended there.
-bool ScriptFailed();
 
 void Pump(bool waiting);
 void Delay(int ms);  // advances the virtual clock
