@@ -4,9 +4,12 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -28,7 +31,27 @@ TempDir::TempDir() {
   std::filesystem::create_directories(path);
 }
 
+namespace {
+
+// With ZIRE_KEEP_TEMP set, every temporary folder is copied there before it goes, named after
+// the test that made it: the screens and files of two runs of the suite can then be compared.
+void KeepCopy(const std::filesystem::path& path) {
+  const char* keep = std::getenv("ZIRE_KEEP_TEMP");
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (keep == nullptr || test == nullptr) return;
+  static std::map<std::string, int> made;
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) c = c == '/' ? '_' : c;
+  name += "." + std::to_string(made[name]++);
+  std::error_code ec;
+  std::filesystem::copy(path, std::filesystem::path(keep) / name,
+                        std::filesystem::copy_options::recursive, ec);
+}
+
+}  // namespace
+
 TempDir::~TempDir() {
+  KeepCopy(path);
   std::error_code ec;
   std::filesystem::permissions(path, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
