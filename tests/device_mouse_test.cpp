@@ -1,7 +1,7 @@
 // Mouse and keyboard semantics over scripted input.
 #include <gtest/gtest.h>
 
-#include "device/backend.h"
+#include "device/headless/script.h"
 #include "device/input.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "device/backend.h"
+#include "device/headless/script.h"
 #include "device/files.h"
 #include "device/graphics.h"
 #include "device/input.h"

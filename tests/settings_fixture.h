@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "device/backend.h"
+#include "device/headless/script.h"
 #include "device/clock.h"
 #include "device/files.h"
 #include "device/graphics.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "device/backend.h"
+#include "device/headless/script.h"
 #include "device/files.h"
 #include "device/graphics.h"
 #include "device/input.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "device/backend.h"
+#include "device/headless/script.h"
 #include "device/clock.h"
 #include "device/graphics.h"
 #include "device/input.h"

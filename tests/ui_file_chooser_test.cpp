@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/backend.h"
+#include "device/headless/script.h"
 #include "device/failure.h"
 #include "device/files.h"
 #include "device/graphics.h"

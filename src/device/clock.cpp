@@ -6,7 +6,7 @@
 #include <optional>
 #include <random>
 
-#include "device/headless/script.h"
+#include "device/backend.h"
 #include "device/input.h"
 
 namespace zire {
@@ -60,7 +60,7 @@ void Delay(int ms) {
 }
 
 int64_t MonotonicMs() {
-  if (Input().backend == Backend::Headless) return headless::VirtualMs();
+  if (ActiveBackend().clockMs) return ActiveBackend().clockMs();
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                startTime)
       .count();

@@ -1,65 +1,59 @@
-// Input state and the dispatch to the active backend.
+// Input state and the calls into the active backend.
 #include "device/input.h"
 
 #include <algorithm>
 
-#include "device/graphics.h"
-#include "device/headless/script.h"
-#include "device/sdl/window.h"
+#include "device/backend.h"
 
 namespace zire {
 
 namespace {
 InputState inputState;
-}
+Backend activeBackend;
+}  // namespace
 
 InputState& Input() {
   return inputState;
 }
 
 void ResetInput() {
-  Backend keep = inputState.backend;
   inputState = InputState{};
-  inputState.backend = keep;
+}
+
+void AttachBackend(const Backend& backend) {
+  activeBackend = backend;
+}
+
+void DetachBackend() {
+  activeBackend = Backend{};
+}
+
+const Backend& ActiveBackend() {
+  return activeBackend;
 }
 
 void PumpInput(bool waiting) {
-  switch (inputState.backend) {
-    case Backend::Window:
-      window::Pump(waiting);
-      break;
-    case Backend::Headless:
-      headless::Pump(waiting);
-      break;
-    case Backend::None:
-      if (waiting) throw InputClosed{};  // nothing will ever arrive
-      break;
+  if (activeBackend.pump) {
+    activeBackend.pump(waiting);
+  } else if (waiting) {
+    throw InputClosed{};  // nothing will ever arrive
   }
 }
 
 void PresentScreen() {
-  if (inputState.backend == Backend::Window) window::Present();
+  if (activeBackend.present) activeBackend.present();
 }
 
 void BackendDelay(int ms) {
-  switch (inputState.backend) {
-    case Backend::Window:
-      window::Delay(ms);
-      break;
-    case Backend::Headless:
-      headless::Delay(ms);
-      break;
-    case Backend::None:
-      break;
-  }
+  if (activeBackend.delay) activeBackend.delay(ms);
 }
 
 void BackendRetrace() {
-  if (inputState.backend == Backend::Window) window::Retrace();
+  if (activeBackend.retrace) activeBackend.retrace();
 }
 
 void BackendCursorChanged() {
-  if (inputState.backend == Backend::Window) window::CursorChanged();
+  if (activeBackend.cursorChanged) activeBackend.cursorChanged();
 }
 
 void PointerMoved(int x, int y) {

@@ -1,5 +1,5 @@
 // Input state of the pointer and keyboard, filled by the active backend and read by the
-// mouse and keyboard operations. Also the choice of backend and the end of input.
+// mouse and keyboard operations. Also the end of input.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +7,7 @@
 
 namespace zire {
 
-enum class Backend { None, Window, Headless };
-
 struct InputState {
-  Backend backend = Backend::None;
   bool mousePresent = false;
   int x = 0, y = 0;            // pointer position, 640 x 480 screen pixels
   int buttons = 0;             // bit 0 left, bit 1 right, bit 2 middle
@@ -33,9 +30,7 @@ void ResetInput();
 // shuts down with status 0.
 struct InputClosed {};
 
-// Backend hooks: take pending events into Input(); present the screen when it changed.
-// `waiting` says the caller found nothing to do and will poll again, so the backend may
-// block briefly instead of spinning.
+// The active backend's hooks (device/backend.h), or what stands for them without one.
 void PumpInput(bool waiting);
 void PresentScreen();
 void BackendDelay(int ms);

@@ -1,6 +1,7 @@
 // Mouse (see mouse.h): the operations of the pointer over the device input state.
 #include "device/mouse.h"
 
+#include "device/backend.h"
 #include "device/input.h"
 #include "device/keyboard.h"
 
@@ -22,7 +23,7 @@ void ReleaseSeenClick() {
 
 void InitMouse() {
   InputState& in = Input();
-  in.mousePresent = in.backend != Backend::None;
+  in.mousePresent = ActiveBackend().kind != BackendKind::None;
   in.hideCounter = -1;
   FreeMouse();
 }

@@ -3,7 +3,6 @@
 
 #include "device/backend.h"
 #include "device/graphics.h"
-#include "device/input.h"
 #include "device/mouse.h"
 #include "device/palette.h"
 
@@ -17,16 +16,9 @@ void StartGraphics() {
 }
 
 void CloseGraph() {
-  switch (Input().backend) {
-    case Backend::Window:
-      StopWindow();
-      break;
-    case Backend::Headless:
-      StopHeadless();
-      break;
-    case Backend::None:
-      break;
-  }
+  const Backend backend = ActiveBackend();
+  DetachBackend();
+  if (backend.stop) backend.stop();
 }
 
 }  // namespace zire

@@ -10,9 +10,11 @@
 #include "device/backend.h"
 #include "device/failure.h"
 #include "device/files.h"
+#include "device/headless/script.h"  // StartHeadless: the script backend
 #include "device/input.h"
 #include "device/mouse.h"
 #include "device/palette.h"
+#include "device/sdl/window.h"  // StartWindow: the window backend
 #include "device/startup.h"
 #include "model/cif.h"
 #include "shell/main_loop.h"
@@ -142,7 +144,7 @@ int RunProgram(const CommandLine& line) {
       return *status;
     }
   } catch (const InputClosed&) {
-    windowClosed = Input().backend == Backend::Window;
+    windowClosed = ActiveBackend().kind == BackendKind::Window;
   } catch (const Failure& failure) {  // outside any command: the program cannot start
     try {
       ReportFailure(failure);

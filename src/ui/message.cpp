@@ -5,8 +5,8 @@
 #include <cstdio>     // std::fprintf
 #include <string>
 
+#include "device/backend.h"   // ActiveBackend: who sees a problem
 #include "device/clock.h"     // Delay
-#include "device/input.h"     // Input().backend: who sees a problem
 #include "device/keyboard.h"  // KeyPressed
 #include "device/mouse.h"     // GetPress
 #include "ui/panels.h"        // DrawMessageFrame, CentredShadowText, Pause
@@ -79,13 +79,13 @@ void ShowDone() {
 
 void ShowProblem(std::string_view boxText, std::string_view fullText) {
   ++messageState.problems;
-  const Backend backend = Input().backend;
-  if (backend != Backend::Window) {
+  const BackendKind backend = ActiveBackend().kind;
+  if (backend != BackendKind::Window) {
     std::string text(fullText.empty() ? boxText : fullText);
     std::replace(text.begin(), text.end(), '\\', '/');
     std::fprintf(stderr, "zire: %s\n", text.c_str());
   }
-  if (backend != Backend::None) ShowMessage(boxText);
+  if (backend != BackendKind::None) ShowMessage(boxText);
 }
 
 bool ProblemShown() {

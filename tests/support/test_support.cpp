@@ -13,7 +13,7 @@
 #include <random>
 #include <sstream>
 
-#include "device/backend.h"
+#include "device/headless/script.h"
 #include "device/graphics.h"
 #include "device/input.h"
 #include "device/mouse.h"

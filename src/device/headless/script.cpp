@@ -214,7 +214,13 @@ namespace zire {
 
 bool StartHeadless(const std::filesystem::path& scriptPath, std::string* error) {
   headless::script = headless::ScriptState{};
-  Input().backend = Backend::Headless;
+  Backend backend;
+  backend.kind = BackendKind::Headless;
+  backend.pump = headless::Pump;
+  backend.delay = headless::Delay;
+  backend.clockMs = headless::VirtualMs;
+  backend.stop = StopHeadless;
+  AttachBackend(backend);
   if (scriptPath.empty()) return true;
   std::ifstream in(scriptPath);
   if (!in) {
@@ -230,7 +236,7 @@ bool StartHeadless(const std::filesystem::path& scriptPath, std::string* error) 
 }
 
 void StopHeadless() {
-  Input().backend = Backend::None;
+  DetachBackend();
 }
 
 }  // namespace zire

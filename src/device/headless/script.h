@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,3 +32,12 @@ int64_t VirtualMs();
 bool ApplyLine(std::string_view line, std::string* error);
 
 }  // namespace zire::headless
+
+namespace zire {
+
+// Starts the script backend: input from the script file (empty path: no input at all).
+// False with a reason when the script cannot be read.
+bool StartHeadless(const std::filesystem::path& script, std::string* error);
+void StopHeadless();
+
+}  // namespace zire

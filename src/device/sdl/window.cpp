@@ -1,4 +1,4 @@
-// The window backend (see window.h and backend.h): an SDL2 window showing the framebuffer
+// The window backend (see window.h): an SDL2 window showing the framebuffer
 // through the current palette, scaled by a whole number and centred; pointer, buttons and
 // keys go into the device input state.
 #include "device/sdl/window.h"
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "device/backend.h"   // StartWindow, StopWindow
+#include "device/backend.h"   // AttachBackend
 #include "device/graphics.h"  // the framebuffer and its dirty flag
 #include "device/input.h"     // Input(), the event entry points, InputClosed
 #include "device/palette.h"   // RgbOf: what an index shows through the DAC now
@@ -479,7 +479,15 @@ bool StartWindow(const WindowOptions& options, std::string* error) {
   }
   SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
   SDL_StartTextInput();
-  Input().backend = Backend::Window;
+  Backend backend;
+  backend.kind = BackendKind::Window;
+  backend.pump = window::Pump;
+  backend.present = window::Present;
+  backend.delay = window::Delay;
+  backend.retrace = window::Retrace;
+  backend.cursorChanged = window::CursorChanged;
+  backend.stop = StopWindow;
+  AttachBackend(backend);
   Graphics().dirty = true;
   return true;
 }
@@ -495,7 +503,7 @@ void StopWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
   }
-  if (Input().backend == Backend::Window) Input().backend = Backend::None;
+  if (ActiveBackend().kind == BackendKind::Window) DetachBackend();
 }
 
 }  // namespace zire
