@@ -10,6 +10,7 @@
 #include "device/clock.h"
 #include "device/graphics.h"
 #include "model/model.h"
+#include "render/redraw.h"  // Redraw
 #include "render/render.h"
 #include "settings/element_table.h"
 #include "settings/settings.h"

@@ -29,6 +29,7 @@
 #include "settings/radii.h"          // ReadRadiiSet
 #include "settings/settings.h"       // ParseSettingsText, SettingsText
 #include "shell/help.h"              // ReadHelpFile, HelpPageCount, HelpPageRows
+#include "shell/open.h"              // LoadSpaceGroup
 #include "view/view.h"               // BuildAtomTable
 
 namespace zire::fuzz {

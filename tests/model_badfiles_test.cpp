@@ -6,6 +6,7 @@
 #include "model/cell.h"
 #include "model/spacegroup.h"
 #include "model_fixture.h"
+#include "shell/open.h"  // LoadSpaceGroup
 
 namespace zire {
 namespace {

@@ -14,6 +14,7 @@
 #include "model/generate.h"
 #include "model/spacegroup.h"
 #include "model_fixture.h"
+#include "shell/open.h"       // LoadSpaceGroup
 #include "shell/startup.h"    // CifPathFor
 #include "ui/file_chooser.h"  // ListCellFiles
 

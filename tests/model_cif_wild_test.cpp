@@ -14,6 +14,7 @@
 #include "model/model.h"
 #include "model/spacegroup.h"
 #include "model_fixture.h"
+#include "shell/open.h"  // LoadSpaceGroup
 
 namespace zire {
 namespace {

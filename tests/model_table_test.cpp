@@ -12,6 +12,7 @@
 #include "model/generate.h"
 #include "model/spacegroup.h"
 #include "model_fixture.h"
+#include "shell/open.h"  // LoadSpaceGroup
 
 namespace zire {
 namespace {

@@ -12,6 +12,8 @@
 #include "postscript/options.h"
 #include "postscript/writer.h"
 #include "postscript_support.h"
+#include "render/redraw.h"        // Redraw
+#include "shell/view_commands.h"  // ResetView, InitView
 #include "support/e2e_support.h"
 #include "ui/screen_save.h"
 #include "view_fixture.h"

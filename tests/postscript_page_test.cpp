@@ -15,6 +15,7 @@
 #include "postscript/page.h"
 #include "postscript/writer.h"
 #include "postscript_support.h"
+#include "render/redraw.h"  // Redraw
 #include "ui/text_format.h"
 #include "view_fixture.h"
 
@@ -46,10 +47,12 @@ class PsPageTest : public test::ViewTest {
   static GenAtom AtomAt(float dx, float dy, float depth, int element, std::string label = "X") {
     return Atom(0.5f - depth / 20, 0.5f + dx / 20, 0.5f + dy / 20, element, std::move(label));
   }
-  // Draws the screen, then writes the page with the next redraw; returns its scene lines.
+  // Draws the screen, then writes the page as the dialog does, before the next picture;
+  // returns its scene lines.
   std::vector<std::string> Page() {
     Redraw(9, 0, 0);
     View().PostScriptArmed = true;
+    WritePostScriptPage();
     Redraw(9, 0, 0);
     EXPECT_FALSE(View().PostScriptArmed);
     text = test::ReadText(dir.path / "PS" / "T.PS");

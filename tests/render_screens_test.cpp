@@ -13,6 +13,10 @@
 #include "device/files.h"
 #include "device/screenshot.h"
 #include "model/spacegroup.h"
+#include "options/settings_file.h"
+#include "render/redraw.h"        // Redraw
+#include "shell/open.h"           // LoadSpaceGroup
+#include "shell/view_commands.h"  // ResetView, InitView
 #include "support/test_support.h"
 #include "view_fixture.h"
 

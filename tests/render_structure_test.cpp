@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/redraw.h"  // Redraw
 #include "ui/panels.h"
 #include "ui/text_format.h"
 #include "view_fixture.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "options/settings_file.h"
 #include "settings/settings.h"
 #include "settings_fixture.h"
 #include "ui/message.h"

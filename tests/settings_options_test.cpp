@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "device/screenshot.h"  // WriteScreenPng
-#include "settings/options_dialog.h"
+#include "options/options_dialog.h"
 #include "settings/radii.h"
 #include "settings_fixture.h"
 #include "support/e2e_support.h"  // ReadText, ColourAt: the screen read back from shots

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "options/radii_menu.h"
 #include "settings/radii.h"
 #include "settings_fixture.h"
 

@@ -11,7 +11,10 @@
 
 #include "device/clock.h"
 #include "device/files.h"
+#include "render/redraw.h"  // Redraw
 #include "shell/commands.h"
+#include "shell/copy_file.h"
+#include "shell/view_commands.h"  // ResetView, InitView
 #include "support/test_support.h"
 #include "ui/screen_save.h"
 #include "view_fixture.h"

@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "device/headless/script.h"
 #include "device/files.h"
 #include "device/graphics.h"
+#include "device/headless/script.h"
 #include "device/input.h"
+#include "render/redraw.h"  // Redraw
 #include "render/render.h"
 #include "support/test_support.h"
 #include "ui/screen_save.h"

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "render/redraw.h"  // Redraw
+#include "tools/pick.h"     // PickAtom
 #include "ui/panels.h"
 #include "view_fixture.h"
 

@@ -8,6 +8,8 @@
 
 #include "device/failure.h"
 #include "device/files.h"
+#include "render/redraw.h"        // Redraw
+#include "shell/view_commands.h"  // ResetView, InitView
 #include "support/test_support.h"
 #include "view_fixture.h"
 

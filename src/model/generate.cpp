@@ -10,7 +10,6 @@
 #include "model/model.h"
 #include "model/reader.h"
 #include "settings/element_table.h"
-#include "ui/message.h"
 
 namespace zire {
 
@@ -276,13 +275,13 @@ void AddCentredImages(CellSites& sites, const CellSite& site) {
   }
 }
 
-void GenerateCell() {
+void GenerateCell(const StageNotice& notice) {
   ModelState& m = Model();
   m.warnings.clear();
   m.atomTable.built = false;
   std::vector<OperatorText> ops = TakeScratchOperators();
   CellSites sites = FindCellSites(ops);
-  ReadFormFactorTable();
+  ReadFormFactorTable(notice);
   CellRange range = m.cellRange;
   if (!FitsTranslations(range)) {
     m.warnings.push_back("Cell range too large! Range 0..1 used.");
@@ -292,15 +291,14 @@ void GenerateCell() {
   CellStatistics();
 }
 
-void ReadFormFactorTable() {
+void ReadFormFactorTable(const StageNotice& notice) {
   ModelState& m = Model();
   TextReader in;
   if (!OpenText("system\\zq.fft", in)) fail("File ZQ.FFT does not exist!");
   in.name = "ZQ.FFT";
-  CloseMessage();
-  OpenMessage("Reading Formfactor Table!");
+  notice(kReadingFormFactors);
   ReadWeights(in, m.asymAtoms, m.warnings);
-  CloseMessage();
+  notice("");
 }
 
 void ReadWeights(TextReader& in, const AsymAtomList& atoms, std::vector<std::string>& warnings) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,7 +81,14 @@ void ResizeAtomTable(AtomTable& table, int32_t count);
 // Tolerance of positions that coincide, also allowed at the bounds of CellRange.
 inline constexpr double kSiteTolerance = 0.001;
 
-void GenerateCell();
+// What a long step is doing, for whoever shows it: a stage's text, or "" when it ends.
+using StageNotice = std::function<void(const std::string& stage)>;
+inline constexpr const char* kReadingFormFactors = "Reading Formfactor Table!";
+
+// The atoms of the block of cells (CellRange) from the asymmetric unit and the operators of
+// "zq.tmp", the weights from the form-factor table, and the cell's statistics; warnings go
+// to ModelState.warnings.
+void GenerateCell(const StageNotice& notice = [](const std::string&) {});
 TranslationBounds TranslationBoundsOf(float min, float max);
 // True when none of the first `count` entries lies within kSiteTolerance of p on all three
 // axes, measured across the cell edges (0.9995 and 0.0003 are 0.0008 apart). Entries in the
@@ -89,7 +97,7 @@ bool IsNewSite(const CellSites& sites, Fractional p, size_t count);
 // Appends a site and puts it in the grid; a cell of more than kMaxAtoms sites is refused.
 void AddSite(CellSites& sites, const CellSite& site);
 void AddCentredImages(CellSites& sites, const CellSite& site);
-void ReadFormFactorTable();
+void ReadFormFactorTable(const StageNotice& notice = [](const std::string&) {});
 // The atomic weight of every element of `atoms` from the table text into the element table;
 // a missing entry sets the weight to 0 and adds a warning.
 void ReadWeights(TextReader& in, const AsymAtomList& atoms, std::vector<std::string>& warnings);

@@ -1,8 +1,6 @@
 // The structure model (see model.h).
 #include "model/model.h"
 
-#include "ui/message.h"
-
 namespace zire {
 
 namespace {
@@ -25,10 +23,6 @@ void ResetModel() {
   model.genAtoms.clear();
   ResetAtomTable(model.atomTable);
   model.warnings.clear();
-}
-
-void ShowModelWarnings() {
-  for (const std::string& text : model.warnings) ShowProblem(text);
 }
 
 }  // namespace zire

@@ -30,8 +30,4 @@ struct ModelState {
 ModelState& Model();
 void ResetModel();
 
-// Shows the recorded warnings as problems (ShowProblem): in waiting message boxes where
-// someone can see them, on standard error in a run without a window.
-void ShowModelWarnings();
-
 }  // namespace zire

@@ -8,8 +8,6 @@
 #include "model/generate.h"
 #include "model/model.h"
 #include "model/reader.h"
-#include "report/report.h"
-#include "ui/message.h"
 
 namespace zire {
 
@@ -108,20 +106,6 @@ void ReadSpaceGroupBlock() {
   SgBlock block = ReadSpaceGroupBlock(in, m.cell.sgnr, m.sgSetting, lines);
   WriteScratchFile(lines);
   m.sgBlock = block;
-}
-
-void LoadSpaceGroup() {
-  ReadSpaceGroupBlock();
-  SetupCentring();
-  OpenMessage("Generating Atoms of Unit Cell !");
-  try {
-    GenerateCell();
-  } catch (const Failure&) {
-    CloseMessage();  // the box of the generation, or of the form-factor table within it
-    throw;
-  }
-  WriteReport();
-  ShowModelWarnings();
 }
 
 void SetupCentring() {

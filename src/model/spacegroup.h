@@ -34,10 +34,9 @@ struct OperatorText {
 
 inline constexpr int kLatticeCodeField = 7;
 
-// Finds the block of CellParams.sgnr and SgSetting, copies its operators to "zq.tmp", sets
-// up the centring, generates the cell and writes the report.
-void LoadSpaceGroup();
-// The first steps of LoadSpaceGroup: fills SgBlock and writes "zq.tmp".
+// Finds the block of CellParams.sgnr and SgSetting in the table: fills SgBlock and copies its
+// operators to "zq.tmp" (the first step of loading a structure, before SetupCentring and
+// GenerateCell).
 void ReadSpaceGroupBlock();
 // The block of `sgnr` and `setting` in a table's text, and its operator lines; fails with a
 // message when the table has no such block or the block is cut short.

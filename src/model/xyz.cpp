@@ -7,7 +7,6 @@
 #include "model/generate.h"  // kMaxAtoms
 #include "model/model.h"
 #include "model/reader.h"
-#include "ui/message.h"
 
 namespace zire {
 
@@ -27,24 +26,18 @@ bool AtMarkerLine(const TextReader& in) {
 
 }  // namespace
 
-void ImportXyz() {
+void ImportXyz(const StageNotice& notice) {
   ModelState& m = Model();
   TextReader in;
   const std::string name = "XYZ\\" + m.xyzFileName;
   if (!OpenText(name, in)) fail(name, "file does not exist!");
-  OpenMessage("Importing XYZ data !");
-  XyzData data;
-  try {
-    data = ReadXyzFile(in);
-  } catch (const Failure&) {
-    CloseMessage();
-    throw;
-  }
+  notice(kImportingXyz);
+  XyzData data = ReadXyzFile(in);
+  notice("");
   m.cell = data.cell;
   m.genAtoms = std::move(data.atoms);
   m.warnings.clear();
   m.atomTable.built = false;
-  CloseMessage();
 }
 
 XyzData ReadXyzFile(TextReader& in) {

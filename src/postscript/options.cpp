@@ -4,13 +4,14 @@
 #include <array>
 #include <cstddef>
 
-#include "device/mouse.h"    // HideMouse, ShowMouse, LimitMouse, FreeMouse, WaitForClickOrKey
-#include "model/model.h"     // Model().cellFileName
-#include "shell/commands.h"  // MapClickToCommand, kPostScriptDialog
-#include "ui/entry.h"        // AskText, AskInteger, IntTextPlain
-#include "ui/panels.h"       // DrawPanel, CentredText, UseStructureWindow, Pause
-#include "ui/screen_save.h"  // SaveArea, RestoreArea
-#include "view/view.h"       // View().PostScriptArmed, Redraw
+#include "device/mouse.h"     // HideMouse, ShowMouse, LimitMouse, FreeMouse, WaitForClickOrKey
+#include "model/model.h"      // Model().cellFileName
+#include "postscript/page.h"  // WritePostScriptPage
+#include "render/redraw.h"    // Redraw
+#include "ui/entry.h"         // AskText, AskInteger, IntTextPlain
+#include "ui/panels.h"        // DrawPanel, CentredText, UseStructureWindow, Pause
+#include "ui/screen_save.h"   // SaveArea, RestoreArea
+#include "view/view.h"        // View().PostScriptArmed
 
 namespace zire {
 
@@ -65,7 +66,7 @@ bool OnRow(int x, int y) {
 int WaitForRow() {
   for (;;) {
     const ClickOrKey press = WaitForClickOrKey();
-    if (OnRow(press.x, press.y)) return MapClickToCommand(kPostScriptDialog, press.x, press.y);
+    if (const int row = PsDialogRowAt(press.x, press.y); row >= 0) return row;
   }
 }
 
@@ -87,6 +88,13 @@ void AskFileName(bool colour) {
 }
 
 }  // namespace
+
+int PsDialogRowAt(int x, int y) {
+  if (!OnRow(x, y)) return -1;
+  constexpr std::array<Row, kRowCount> kRowsDown = {kStyleRow, kFontSizeRow, kLabelsRow,
+                                                    kGreyRow,  kColourRow,   kCancelRow};
+  return kRowsDown[static_cast<std::size_t>((y - kRowsTop) / kRowHeight)];
+}
 
 PsOptions& CurrentPsOptions() {
   return psOptions;
@@ -173,7 +181,11 @@ void PostScriptOptions() {
   }
   RestoreArea(290, 280, kSlot);
   Pause();
-  if (v.PostScriptArmed) Redraw(9, 0, 0);
+  // The page is written in the depth order of the last drawing, before the screen picture.
+  if (v.PostScriptArmed) {
+    WritePostScriptPage();
+    Redraw(9, 0, 0);
+  }
 }
 
 }  // namespace zire

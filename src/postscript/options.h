@@ -1,6 +1,6 @@
 // The PostScript options: what the next page shows (sphere or disc atoms, labels and their
 // size, grey or colour) and where it goes, and the small dialog of six rows over the picture
-// that sets them and arms the next redraw to write the page.
+// that sets them and writes the page before the next picture.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,10 @@ std::string_view PsStyleName(int style);
 std::string DefaultPsFileName(std::string_view cellFileName);
 // The name with ".PS" appended unless it contains ".PS" already (upper case exactly).
 std::string WithPsExtension(std::string_view name);
+
+// The row of the dialog under the screen point, or -1 off the rows (and on the bounds between
+// them): 5 style, 0 font size, 1 labels, 2 black/white, 3 colour, 4 cancel, top to bottom.
+int PsDialogRowAt(int x, int y);
 
 // The dialog of the "PS-file" entry: style, font size (an answer below 1 keeps it) and labels
 // change in place; "Black/White" and "Color" ask for the file name and write the page with a

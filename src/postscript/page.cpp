@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/files.h"            // ResolvePath
+#include "model/bond_lists.h"        // Bonds()
 #include "model/model.h"             // Model(): atom table, cell
 #include "postscript/options.h"      // CurrentPsOptions
 #include "postscript/writer.h"       // the emitters
@@ -18,7 +19,6 @@
 #include "render/render.h"           // AtomRadius, BondRimShift, BondStart
 #include "settings/element_table.h"  // ColorOf
 #include "settings/settings.h"       // CurrentSettings
-#include "tools/bonds.h"             // Bonds()
 #include "ui/message.h"              // ShowDone, ShowProblem
 #include "ui/text_format.h"          // TimeStamp
 #include "view/view.h"               // View, Frame, RotateView, PerspectiveScale, RoundPixel

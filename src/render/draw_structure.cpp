@@ -8,13 +8,13 @@
 
 #include "device/graphics.h"       // SetColor, SetLineStyle, Line, OutTextXY
 #include "device/mouse.h"          // HideMouse, ShowMouse
+#include "model/bond_lists.h"      // Bonds()
 #include "model/model.h"           // Model().atomTable
 #include "render/painter.h"        // PaintAtom, PaintLine
 #include "render/painter_order.h"  // PaintInDepthOrder, PaintPasses
 #include "render/render.h"
 #include "settings/element_table.h"  // ColorOf
 #include "settings/settings.h"       // CurrentSettings
-#include "tools/bonds.h"             // Bonds()
 #include "ui/panels.h"               // DrawField, ShadowText, FillBar, viewports
 #include "ui/text_format.h"          // IntText
 #include "view/depth.h"              // SortAtomsByDepth, SortCornersByDepth

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "tools/bonds.h"  // BondRecord
+#include "model/bond_lists.h"  // BondRecord
 
 namespace zire {
 

@@ -7,16 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/view.h"  // ViewPoint
+#include "view/depth.h"  // ProjectedAtom
+#include "view/view.h"   // ViewPoint
 
 namespace zire {
-
-// Where an atom was drawn in the last pass, relative to the picture area.
-struct ProjectedAtom {
-  int X = 0, Y = 0;
-  int32_t index = 0;    // atom number in AtomTable
-  bool visible = true;  // false at or behind the perspective eye: not drawn, not picked
-};
 
 // The list of the last drawing pass (the left-hand picture of a stereo pair), atom order.
 const std::vector<ProjectedAtom>& ProjectedAtoms();

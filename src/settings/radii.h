@@ -1,5 +1,4 @@
-// Radius sets and the radius factor: the menu that loads one of the five sets of the radii
-// file "SYSTEM\ionradii.dat" into the element radii, and the prompt for RadiusFactor.
+// Radius sets: the five sets of element radii of the radii file "SYSTEM\ionradii.dat".
 #pragma once
 
 #include <array>
@@ -24,18 +23,5 @@ std::string_view RadiiSetName(int set);
 bool ReadRadiiSet(int set);
 // The same from the file's text, into `radii` (index Z - 1).
 bool ParseRadiiSet(std::string_view text, int set, std::array<float, kElementCount>& radii);
-
-// The menu of the five sets (structure-window coordinates; the caller sets that viewport):
-// returns the chosen set 1..5, or 0 when cancelled with the right button or Enter.
-int ChooseRadiiSet();
-
-// The menu, then the loading of the chosen set. A file that cannot give the set leaves the
-// radii unchanged and says so in a waiting message.
-void LoadRadiiSet();
-
-// "Additional Radius Factor [0.5 ]:" for the current factor 0.5.
-std::string RadiusFactorPrompt();
-// The prompt; the answer becomes RadiusFactor (an empty answer keeps it).
-void AskRadiusFactor();
 
 }  // namespace zire

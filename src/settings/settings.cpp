@@ -7,13 +7,8 @@
 #include <cstdio>        // std::snprintf
 #include <system_error>  // std::error_code
 
-#include "device/clock.h"          // Random for the dots
 #include "device/files.h"          // ResolvePath, ReadWholeFile, WriteFileAtomic
-#include "device/graphics.h"       // PutPixel, ClearDevice
-#include "device/mouse.h"          // HideMouse, ShowMouse
 #include "settings/free_format.h"  // FreeReader, ReadColor, ReadSingle
-#include "ui/message.h"            // ShowMessage
-#include "ui/panels.h"             // UseWholeScreen
 
 namespace zire {
 
@@ -22,7 +17,6 @@ namespace {
 Settings settings;
 
 constexpr std::string_view kEnd = "\r\n";
-constexpr std::string_view kCannotWrite = "ZQSTRC.CFG cannot be written! Click Mouse!";
 
 // --- the text of the file -------------------------------------------------------------------
 
@@ -57,24 +51,6 @@ std::string KeepBadFile(const fs::path& path) {
     return name;
   }
   return "";
-}
-
-void SprinkleDots() {
-  UseWholeScreen();
-  HideMouse();
-  for (int i = 0; i < 1000; ++i) {
-    int x = Random(639);
-    int y = Random(479);
-    PutPixel(x, y, Random(14) + 1);
-  }
-  ShowMouse();
-}
-
-// The default file takes the place of a missing or unusable one; the run goes on with the
-// defaults whether or not the file could be written.
-void UseDefaults() {
-  WriteDefaultSettings();
-  ApplySettingsFile(DefaultSettingsFile());
 }
 
 }  // namespace
@@ -184,52 +160,38 @@ void ApplySettingsFile(const SettingsFile& file) {
   settings = file.settings;
 }
 
-void ReadSettings() {
+SettingsReading ReadSettingsFile() {
   fs::path path = SettingsPath();
   std::string text;
   SettingsFile file;
+  SettingsReading reading;
   if (!ReadWholeFile(path, text)) {
-    UseDefaults();
+    reading.defaultsWanted = true;
   } else if (!ParseSettingsText(text, file, nullptr)) {
     std::string kept = KeepBadFile(path);
     if (kept.empty()) {
       // The bad file cannot be moved aside: leave it as it is and run on the defaults.
-      ShowProblem("Bad ZQSTRC.CFG! Defaults used. Click Mouse!");
-      ApplySettingsFile(DefaultSettingsFile());
+      reading.problem = "Bad ZQSTRC.CFG! Defaults used. Click Mouse!";
     } else {
-      ShowProblem("Bad ZQSTRC.CFG kept as " + kept + "! Click Mouse!");
-      UseDefaults();
+      reading.problem = "Bad ZQSTRC.CFG kept as " + kept + "! Click Mouse!";
+      reading.defaultsWanted = true;
     }
   } else if (IsAllZero(file)) {
-    UseDefaults();
-  } else {
-    ApplySettingsFile(file);
+    reading.defaultsWanted = true;
   }
+  // The run goes on with the defaults whether or not the default file can be written.
+  ApplySettingsFile(reading.problem.empty() && !reading.defaultsWanted ? file
+                                                                       : DefaultSettingsFile());
   FillElementLayout();
+  return reading;
 }
 
 bool SaveSettingsFile(std::string* error) {
   return WriteFileAtomic(SettingsPath(), SettingsText(SettingsFromState()), error);
 }
 
-bool WriteSettings() {
-  if (SaveSettingsFile(nullptr)) return true;
-  ShowProblem(kCannotWrite);
-  return false;
-}
-
-bool WriteDefaultSettings() {
-  bool written = WriteFileAtomic(SettingsPath(), DefaultSettingsText(), nullptr);
-  SprinkleDots();
-  if (written) {
-    ShowMessage("ZQSTRC.CFG newly generated! Click Mouse!");
-  } else {
-    ShowProblem(kCannotWrite);
-  }
-  HideMouse();
-  ClearDevice();
-  ShowMouse();
-  return written;
+bool SaveDefaultSettingsFile() {
+  return WriteFileAtomic(SettingsPath(), DefaultSettingsText(), nullptr);
 }
 
 }  // namespace zire

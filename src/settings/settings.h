@@ -54,20 +54,21 @@ bool IsAllZero(const SettingsFile& file);
 SettingsFile SettingsFromState();                  // the current settings and element data
 void ApplySettingsFile(const SettingsFile& file);  // into Settings and ElementTable
 
-// Start-up: reads the file into Settings and the element colours and radii, then fills the
-// periodic-table places. A missing, empty or all-zero file is replaced by the default file
-// (WriteDefaultSettings). A file with a malformed number is kept under another name
-// (zqstrc.bad), a message says so, and the default file takes its place.
-void ReadSettings();
+// What reading the configuration file found: a problem to show ("Bad ZQSTRC.CFG kept as
+// ZQSTRC.BAD! Click Mouse!"), and whether the default file should take the file's place (it
+// was missing, empty, all zero, or malformed and moved aside).
+struct SettingsReading {
+  std::string problem;
+  bool defaultsWanted = false;
+};
+// Start-up: reads the file into Settings and the element colours and radii (the defaults
+// where the file cannot be used), then fills the periodic-table places. A file with a
+// malformed number is moved aside under another name (zqstrc.bad).
+SettingsReading ReadSettingsFile();
 // Writes the file from the current values, completely or not at all; on a failure the old
 // file stays and `error` says why.
 bool SaveSettingsFile(std::string* error);
-// Exit command: SaveSettingsFile; on a failure a waiting message says so and the result is
-// false.
-bool WriteSettings();
-// Writes the default file (completely or not at all), sprinkles 1000 coloured dots, shows
-// "ZQSTRC.CFG newly generated! Click Mouse!" and clears the screen. False when the file
-// could not be written (the message then says so instead).
-bool WriteDefaultSettings();
+// Writes the default file, completely or not at all.
+bool SaveDefaultSettingsFile();
 
 }  // namespace zire

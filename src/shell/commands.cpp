@@ -9,32 +9,35 @@
 #include <limits>
 #include <vector>
 
-#include "device/clock.h"             // Delay
-#include "device/files.h"             // ResolvePath, ReadWholeFile, WriteFileAtomic
-#include "device/graphics.h"          // viewport
-#include "device/mouse.h"             // WaitForClick, MoveMouse, HideMouse, ShowMouse
-#include "editor/editor.h"            // EditCellFile
-#include "model/model.h"              // Model: file names, cell range, atom table
-#include "model/spacegroup.h"         // LoadSpaceGroup
-#include "postscript/options.h"       // PostScriptOptions
-#include "report/cell_listing.h"      // ShowCellListing
-#include "settings/options_dialog.h"  // OptionsDialog, AskPerspectiveFactor
-#include "settings/radii.h"           // AskRadiusFactor
-#include "settings/settings.h"        // RotationAngle, PaperColor
-#include "shell/help.h"               // ShowHelp
-#include "shell/open.h"               // OpenCellFile, OpenXyzFile, LoadOrKeep
-#include "shell/screen.h"             // DrawStereoControls, DrawBoxControls, DrawPictureFrame
-#include "tools/bonds.h"              // BondsMenu, KillBonds, KillConnections
-#include "tools/clip.h"               // ClipMode
-#include "tools/connect.h"            // ConnectAtoms
-#include "tools/measure.h"            // MeasureAngle, MeasureDistance
-#include "ui/entry.h"                 // AskReal, AskText, RealText
-#include "ui/file_chooser.h"          // ChooseFile
-#include "ui/message.h"               // FlashMessage, ShowProblem, ShowDone
-#include "ui/panels.h"                // DrawPanel, shadowed text, viewports
-#include "ui/screen_save.h"           // SaveArea, RestoreArea
-#include "view/depth.h"               // PickAtom, ShowAtomInfo
-#include "view/view.h"                // View, Redraw, RotateView, ResetView, StartStereo
+#include "device/clock.h"            // Delay
+#include "device/files.h"            // ResolvePath, ReadWholeFile, WriteFileAtomic
+#include "device/graphics.h"         // viewport
+#include "device/mouse.h"            // WaitForClick, MoveMouse, HideMouse, ShowMouse
+#include "editor/editor.h"           // EditCellFile
+#include "model/model.h"             // Model: file names, cell range, atom table
+#include "model/spacegroup.h"        // LoadSpaceGroup
+#include "options/options_dialog.h"  // OptionsDialog, AskPerspectiveFactor
+#include "options/radii_menu.h"
+#include "postscript/options.h"   // PostScriptOptions
+#include "report/cell_listing.h"  // ShowCellListing
+#include "settings/radii.h"       // AskRadiusFactor
+#include "settings/settings.h"    // RotationAngle, PaperColor
+#include "shell/copy_file.h"      // CopyTextFile
+#include "shell/help.h"           // ShowHelp
+#include "shell/open.h"           // OpenCellFile, OpenXyzFile, LoadOrKeep
+#include "shell/screen.h"         // ShowFileName
+#include "shell/view_commands.h"  // the commands that change the view
+#include "tools/bonds.h"          // BondsMenu, KillBonds, KillConnections
+#include "tools/clip.h"           // ClipMode
+#include "tools/connect.h"        // ConnectAtoms
+#include "tools/measure.h"        // MeasureAngle, MeasureDistance
+#include "tools/pick.h"           // PickAtom, ShowAtomInfo
+#include "ui/entry.h"             // AskReal, AskText, RealText
+#include "ui/file_chooser.h"      // ChooseFile
+#include "ui/message.h"           // FlashMessage, ShowProblem, ShowDone
+#include "ui/panels.h"            // DrawPanel, shadowed text, viewports
+#include "ui/screen_save.h"       // SaveArea, RestoreArea
+#include "view/view.h"            // View().PerspectiveOn
 
 namespace zire {
 
@@ -43,14 +46,6 @@ namespace {
 ShellState shellState;
 
 constexpr int kRightButton = 2;
-constexpr int kRotationPaceMs = 200;
-constexpr int kTogglePaceMs = 1000;
-// Shifts, zoom steps, stereo steps and the paper colour redraw at once on this machine: a
-// short pause after each keeps one step per click, and a held button repeats at the pace of
-// the rotation buttons.
-constexpr int kStepPaceMs = 200;
-
-constexpr size_t kMaxLine = 255;
 // A cell range reaches at most this many cells from the origin (wider ranges change nothing
 // that can be shown, the atom table being full long before).
 constexpr double kRangeLimit = 1.0e6;
@@ -91,126 +86,7 @@ constexpr Region kRegions[] = {
     {kMainScreen, 409, 479, 455, 469, kMeasureDistance},
     {kMainScreen, 485, 555, 455, 469, kBondsMenu},
     {kMainScreen, 561, 631, 455, 469, kPostScript},
-    {kPostScriptDialog, 403, 619, 309, 329, 5},
-    {kPostScriptDialog, 403, 619, 329, 349, 0},
-    {kPostScriptDialog, 403, 619, 349, 369, 1},
-    {kPostScriptDialog, 403, 619, 369, 389, 2},
-    {kPostScriptDialog, 403, 619, 389, 409, 3},
-    {kPostScriptDialog, 403, 619, 409, 429, 4},
 };
-
-void Rebuild() {
-  Redraw(9, 0, 0);
-}
-
-void Rotate(int axis, int buttons) {
-  Redraw(axis, 0, buttons);
-  Delay(kRotationPaceMs);
-}
-
-void Shift(int direction) {
-  Redraw(0, direction, 0);
-  Delay(kStepPaceMs);
-}
-
-void SetAngle() {
-  Settings& s = CurrentSettings();
-  s.RotationAngle = ToSingle(AskReal(AnglePrompt(s.RotationAngle), s.RotationAngle));
-}
-
-void SetZoomFactor() {
-  ViewState& v = View();
-  v.ZoomFactor = ToSingle(AskReal(ZoomFactorPrompt(v.ZoomFactor), v.ZoomFactor));
-}
-
-// One zoom step to `next`. A factor that is not positive (a prompt answered with 0 or a
-// text) or a step that would leave the numbers behind is not taken: the zoom could never
-// come back from 0 or from infinity.
-void ZoomTo(float& zoom, double next) {
-  if (!(View().ZoomFactor > 0) || !(next > 0) || next > std::numeric_limits<float>::max()) return;
-  zoom = static_cast<float>(next);
-  Redraw(0, 0, 0);
-  Delay(kStepPaceMs);
-}
-
-void ZoomOut() {
-  ViewState& v = View();
-  float& zoom = v.StereoOn ? v.StereoZoom : v.Zoom;
-  if (zoom > 1.4) ZoomTo(zoom, zoom / v.ZoomFactor);
-}
-
-void ZoomIn() {
-  ViewState& v = View();
-  float& zoom = v.StereoOn ? v.StereoZoom : v.Zoom;
-  const double bound = v.StereoOn ? 500 : 1500;
-  if (zoom < bound) ZoomTo(zoom, static_cast<double>(zoom) * v.ZoomFactor);
-}
-
-void StereoCloser() {
-  ViewState& v = View();
-  if (!v.StereoOn || v.StereoSeparation <= 20) return;
-  RotateView(3, 1, v.StereoAngle / 2);
-  v.StereoSeparation = static_cast<int16_t>(v.StereoSeparation - 20);
-  Rebuild();
-  Delay(kStepPaceMs);
-}
-
-void StereoFarther() {
-  ViewState& v = View();
-  if (!v.StereoOn) return;
-  RotateView(3, 1, v.StereoAngle / 2);
-  // No upper limit but the number's own: it stops growing instead of wrapping round.
-  if (v.StereoSeparation <= INT16_MAX - 20) {
-    v.StereoSeparation = static_cast<int16_t>(v.StereoSeparation + 20);
-  }
-  Rebuild();
-  Delay(kStepPaceMs);
-}
-
-void ToggleStereo() {
-  ViewState& v = View();
-  v.StereoOn = !v.StereoOn;
-  DrawStereoControls(v.StereoOn);
-  if (v.StereoOn) {
-    StartStereo();
-  } else {
-    Rebuild();
-  }
-  Delay(kTogglePaceMs);
-}
-
-void NextPaperColour() {
-  Settings& s = CurrentSettings();
-  s.PaperColor = static_cast<uint8_t>(s.PaperColor >= 15 ? 0 : s.PaperColor + 1);
-  DrawBoxControls(s.PaperColor, View().ShowCellBox);
-  DrawPictureFrame(s.PaperColor);
-  Redraw(0, 0, 0);
-  Delay(kStepPaceMs);
-}
-
-void ToggleBox() {
-  UseStructureWindow();
-  ViewState& v = View();
-  v.ShowCellBox = !v.ShowCellBox;
-  DrawPanel(5, Y(413), 15, 55, 1, 7, 8);
-  ShadowTextVertical(17, Y(413), 3, v.ShowCellBox ? "nobox " : "box  ");
-  Rebuild();
-  Delay(kTogglePaceMs);
-}
-
-void TogglePerspective() {
-  View().PerspectiveOn = !View().PerspectiveOn;
-  Rebuild();
-  Delay(kTogglePaceMs);
-}
-
-// The view reset turns stereo off and the cell box on: the side controls follow, so that
-// their labels keep naming what a click does.
-void ResetViewAndControls() {
-  ResetView();
-  DrawStereoControls(View().StereoOn);
-  DrawBoxControls(CurrentSettings().PaperColor, View().ShowCellBox);
-}
 
 double RangeValue(double v) {
   return std::clamp(v, -kRangeLimit, kRangeLimit);
@@ -288,19 +164,6 @@ void PickInPicture(int x, int y) {
   ShowAtomInfo(PickAtom(x, y));
 }
 
-std::vector<std::string> TextLines(const std::string& content) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < content.size()) {
-    size_t end = content.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = content.size();
-    lines.push_back(content.substr(start, std::min(end - start, kMaxLine)));
-    if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return lines;
-}
-
 // A decimal real as typed: sign, digits, point, exponent; nothing else, not even blanks.
 double DecimalValue(std::string_view text) {
   if (!text.empty() && text[0] == '+') {
@@ -333,6 +196,9 @@ CommandCode MapClickToCommand(int kind, int x, int y) {
     if ((r.kind == 0 || r.kind == kind) && x > r.x1 && x < r.x2 && y > r.y1 && y < r.y2) {
       code = r.code;
     }
+  }
+  if (kind == kPostScriptDialog) {
+    if (const int row = PsDialogRowAt(x, y); row >= 0) code = static_cast<CommandCode>(row);
   }
   return code;
 }
@@ -402,53 +268,6 @@ std::array<double, 3> ParseTriple(std::string_view text) {
     rest.erase(0, blank == std::string::npos ? rest.size() : blank + 1);
   }
   return values;
-}
-
-void FitToWindow() {
-  ViewState& v = View();
-  v.ShiftX = 0;
-  v.ShiftY = 0;
-  const AtomTable& table = Model().atomTable;
-  int h = 0;
-  int vert = 0;
-  for (int i = table.count; i >= 1; --i) {
-    const auto& p = table.pos[static_cast<size_t>(i)];
-    h = std::max(h, std::abs(RoundPixel(static_cast<double>(p[1]) * v.Zoom)));
-    vert = std::max(vert, std::abs(RoundPixel(static_cast<double>(p[2]) * v.Zoom)));
-  }
-  // With every atom at the centre there is nothing to fit: the zoom stays.
-  if (h > 0 || vert > 0) {
-    if (h / 276.0 > vert / 194.0) {
-      v.Zoom = static_cast<float>(v.Zoom * 248.4 / h);
-    } else {
-      v.Zoom = static_cast<float>(v.Zoom * 174.6 / vert);
-    }
-  }
-  Rebuild();
-}
-
-bool CopyTextFile(std::string_view source, std::string_view target) {
-  std::string content;
-  if (!ReadWholeFile(ResolvePath(source), content)) {
-    ShowProblem(std::string(source) + " does not exist");
-    return false;
-  }
-  std::string copy;
-  for (const std::string& line : TextLines(content)) copy += line + "\r\n";
-  std::string error;
-  if (!WriteFileAtomic(ResolvePath(target), copy, &error)) {
-    ShowProblem(std::string(target) + " cannot be written");
-    return false;
-  }
-  return true;
-}
-
-std::string AnglePrompt(float angle) {
-  return "Set Angle in [" + RealText(angle, 3, 1) + "\xF8]: ";
-}
-
-std::string ZoomFactorPrompt(float factor) {
-  return "zoom factor [" + RealText(factor, 3, 1) + "]: ";
 }
 
 void RunCommand(CommandCode code, const MouseResult& click) {

@@ -1,7 +1,6 @@
 // The commands of the main loop: clicks mapped to command codes, the gate that refuses
-// commands before a structure is loaded, the pop-up command panel, and the commands the loop
-// runs itself (rotation, shifts, zoom, stereo, box, paper colour, prompts, cell range, fit to
-// window, reset, perspective, "rename clip.xyz").
+// commands before a structure is loaded, the pop-up command panel, and the dispatch of every
+// command (those that change the view are in view_commands.h).
 #pragma once
 
 #include <array>
@@ -99,19 +98,6 @@ std::array<std::string, 13> CommandPanelEntries(bool perspectiveOn);
 
 // Three reals separated by blanks; missing or unreadable values are 0, extra ones ignored.
 std::array<double, 3> ParseTriple(std::string_view text);
-
-// Zoom so that the atom farthest from the centre lies at 90 % of the picture's half-width or
-// half-height; shifts back to 0; a rebuild. With every atom at the centre the zoom stays.
-void FitToWindow();
-
-// Copies a text file line by line (each line cut to 255 characters, CR LF line ends). A
-// source that cannot be read: "<source> does not exist" in a waiting message. A target that
-// cannot be written stays as it was and a waiting message says so. True when copied.
-bool CopyTextFile(std::string_view source, std::string_view target);
-
-// The prompts of the angle and zoom-factor commands, e.g. "Set Angle in [15.0 \xF8]: ".
-std::string AnglePrompt(float angle);
-std::string ZoomFactorPrompt(float factor);
 
 // Runs one command; `click` is the click that chose it (its position and buttons).
 void RunCommand(CommandCode code, const MouseResult& click);

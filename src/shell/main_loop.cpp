@@ -9,13 +9,16 @@
 #include "device/mouse.h"       // WaitForClick
 #include "device/screenshot.h"  // WriteScreenPng
 #include "model/model.h"        // CellFileName
-#include "settings/settings.h"  // WriteSettings
-#include "shell/commands.h"     // CommandOfClick, PassGate, RunCommand, Shell
-#include "shell/open.h"         // OpenCif, OpenCellByName, ReportFailure
-#include "shell/screen.h"       // DrawScreen, ShowFileName
-#include "shell/startup.h"      // CellFileNameFor, CifPathFor
-#include "ui/message.h"         // ProblemShown
-#include "view/view.h"          // InitView, Redraw
+#include "options/settings_file.h"
+#include "render/redraw.h"        // Redraw
+#include "settings/settings.h"    // WriteSettings
+#include "shell/commands.h"       // CommandOfClick, PassGate, RunCommand, Shell
+#include "shell/open.h"           // OpenCif, OpenCellByName, ReportFailure
+#include "shell/screen.h"         // DrawScreen, ShowFileName
+#include "shell/startup.h"        // CellFileNameFor, CifPathFor
+#include "shell/view_commands.h"  // ResetView, InitView
+#include "ui/message.h"           // ProblemShown
+#include "view/view.h"            // InitView, Redraw
 
 namespace zire {
 

@@ -9,10 +9,11 @@
 #include "model/cell.h"        // LoadCellFile, LoadCellText
 #include "model/cif.h"         // IsCifName, ConvertCif, ConvertCifInMemory
 #include "model/model.h"       // Model: the state a failed load puts back
-#include "model/spacegroup.h"  // LoadSpaceGroup
+#include "model/spacegroup.h"  // ReadSpaceGroupBlock, SetupCentring
 #include "model/xyz.h"         // ImportXyz
+#include "report/report.h"     // WriteReport
 #include "ui/file_chooser.h"   // ChooseCellFile
-#include "ui/message.h"        // ShowProblem
+#include "ui/message.h"        // ShowProblem, OpenMessage, CloseMessage
 #include "ui/panels.h"         // ShowStatusText, UseStructureWindow
 #include "view/view.h"         // CellShapeFault
 
@@ -33,7 +34,33 @@ void ShowNote(const std::string& note) {
   SetViewPort(left, top, right, bottom, clip);
 }
 
+// The stages of a load in a waiting message box, one at a time.
+void ShowStage(const std::string& stage) {
+  CloseMessage();
+  if (!stage.empty()) OpenMessage(stage);
+}
+
+// Shows the warnings of the last load as problems: in waiting message boxes where someone can
+// see them, on standard error in a run without a window.
+void ShowModelWarnings() {
+  for (const std::string& text : Model().warnings) ShowProblem(text);
+}
+
 }  // namespace
+
+void LoadSpaceGroup() {
+  ReadSpaceGroupBlock();
+  SetupCentring();
+  OpenMessage("Generating Atoms of Unit Cell !");
+  try {
+    GenerateCell(ShowStage);
+  } catch (const Failure&) {
+    CloseMessage();  // the box of the generation, or of the form-factor table within it
+    throw;
+  }
+  WriteReport();
+  ShowModelWarnings();
+}
 
 // A cell that cannot be drawn is refused here like any other bad file, before the drawing
 // would find it.
@@ -96,7 +123,12 @@ bool OpenCellFile() {
 bool OpenXyzFile(const std::string& name) {
   return LoadOrKeep([&] {
     Model().xyzFileName = name;
-    ImportXyz();
+    try {
+      ImportXyz(ShowStage);
+    } catch (const Failure&) {
+      CloseMessage();
+      throw;
+    }
   });
 }
 

@@ -20,6 +20,11 @@ void ReportFailure(const Failure& failure);
 // else the program's own text alone.
 std::string MessageBoxText(const Failure& failure);
 
+// Finds the block of CellParams.sgnr and SgSetting, copies its operators to "zq.tmp", sets
+// up the centring, generates the cell (its stages in waiting message boxes), writes the
+// report and shows the warnings of the load. A failure is thrown on to the caller.
+void LoadSpaceGroup();
+
 // Runs `load` (steps that change the model) and checks that the cell can be drawn; on a
 // failure the model is put back as it was, the failure is reported, and the result is false.
 bool LoadOrKeep(const std::function<void()>& load);

@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "device/mouse.h"  // WaitForClickOrKey, LimitMouse, FreeMouse
+#include "device/mouse.h"   // WaitForClickOrKey, LimitMouse, FreeMouse
+#include "render/redraw.h"  // Redraw
 #include "tools/bonds.h"
 #include "tools/pick.h"      // PickDistinctAtoms
 #include "ui/entry.h"        // AskReal

@@ -8,10 +8,11 @@
 #include "device/files.h"   // ResolvePath, WriteFileAtomic
 #include "device/mouse.h"   // WaitForClickOrKey
 #include "model/model.h"    // Model(): cell, atomTable
+#include "render/redraw.h"  // Redraw
 #include "report/report.h"  // FormatF, FormatI: the number formats of the file
+#include "tools/pick.h"     // PickAtom
 #include "ui/message.h"     // FlashMessage, FlashMessageFor, ShowProblem
 #include "ui/panels.h"      // UseWholeScreen
-#include "view/depth.h"     // PickAtom
 #include "view/view.h"      // Redraw
 
 namespace zire {

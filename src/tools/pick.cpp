@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "device/mouse.h"   // WaitForClickOrKey
-#include "model/model.h"    // Model().atomTable: shown
-#include "render/render.h"  // ProjectedAtoms
-#include "ui/message.h"     // FlashMessage, FlashMessageFor
-#include "view/depth.h"     // PickAtom
+#include "device/clock.h"            // Delay
+#include "device/mouse.h"            // WaitForClickOrKey, MoveMouse
+#include "model/model.h"             // Model().atomTable: shown
+#include "render/render.h"           // ProjectedAtoms
+#include "settings/element_table.h"  // ColorOf
+#include "ui/message.h"              // FlashMessage, FlashMessageFor
+#include "ui/panels.h"               // DrawField, ShadowText, UseStructureWindow
+#include "ui/text_format.h"          // IntText, RealText
+#include "view/depth.h"              // NearestAtom
+#include "view/view.h"               // kPictureLeft, kPictureTop
 
 namespace zire {
 
@@ -29,6 +34,28 @@ bool WaitForPick(ClickOrKey& press) {
 }
 
 }  // namespace
+
+int PickAtom(int x, int y) {
+  ProjectedAtom at;
+  const int atom = NearestAtom(ProjectedAtoms(), x, y, &at);
+  if (atom != 0) MoveMouse(at.X + kPictureLeft, at.Y + kPictureTop);
+  UseStructureWindow();
+  return atom;
+}
+
+void ShowAtomInfo(int atom) {
+  const AtomTable& t = Model().atomTable;
+  if (atom < 1 || atom > t.count) return;
+  const auto i = static_cast<std::size_t>(atom);
+  UseStructureWindow();
+  DrawField(360, 0, 275, 20, 0, 7);
+  ShadowText(370, 7, ColorOf(t.element[i]), t.label[i]);
+  ShadowText(410, 7, 14, IntText(t.element[i]));
+  const auto& f = t.frac[i];
+  ShadowText(440, 7, 7,
+             "xyz: " + RealText(f[0], 6, 3) + RealText(f[1], 6, 3) + RealText(f[2], 6, 3));
+  Delay(1000);
+}
 
 int PickableAtoms(int limit) {
   const AtomTable& t = Model().atomTable;

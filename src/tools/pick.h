@@ -1,11 +1,20 @@
-// Picking the atoms a tool works on: clicks on the picture (any button, or Enter), each
-// answered with a short message; an atom already chosen is refused and picked again.
+// Picking atoms: the atom under a click and its info in the status strip, and the atoms a
+// tool works on: clicks on the picture (any button, or Enter), each answered with a short
+// message; an atom already chosen is refused and picked again.
 #pragma once
 
 #include <array>
 #include <string_view>
 
 namespace zire {
+
+// The nearest shown atom of the last drawing to the screen point (x, y), or 0; the pointer
+// jumps onto it. Leaves the structure window viewport selected.
+int PickAtom(int x, int y);
+
+// The atom's label, element number and fractional coordinates in the info field of the
+// status strip, shown for 1000 ms; nothing for 0.
+void ShowAtomInfo(int atom);
 
 // How many different atoms clicks can reach in the last drawing, counted up to `limit`:
 // shown atoms in view, one per screen position (of atoms drawn on the same pixel only the

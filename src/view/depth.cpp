@@ -10,15 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "device/clock.h"            // Delay
-#include "device/mouse.h"            // MoveMouse
-#include "model/model.h"             // Model().atomTable
-#include "render/render.h"           // ProjectedAtoms
-#include "settings/element_table.h"  // ColorOf
-#include "tools/bonds.h"             // Bonds(): both lists
-#include "ui/panels.h"               // DrawField, ShadowText, UseStructureWindow
-#include "ui/text_format.h"          // IntText, RealText
-#include "view/view.h"               // Frame, kPictureLeft, kPictureTop
+#include "model/bond_lists.h"  // Bonds(): both lists
+#include "model/model.h"       // Model().atomTable
+#include "view/view.h"         // Frame, kPictureLeft, kPictureTop
 
 namespace zire {
 
@@ -145,14 +139,13 @@ void SortCornersByDepth() {
       });
 }
 
-int PickAtom(int x, int y) {
+int NearestAtom(const std::vector<ProjectedAtom>& drawn, int x, int y, ProjectedAtom* at) {
   const AtomTable& t = Model().atomTable;
   const int px = x - kPictureLeft;
   const int py = y - kPictureTop;
   double best = 1000.0;
   int result = 0;
-  int atX = 0, atY = 0;
-  for (const ProjectedAtom& a : ProjectedAtoms()) {
+  for (const ProjectedAtom& a : drawn) {
     if (!a.visible || a.index < 1 || a.index > t.count) continue;
     if (t.shown[static_cast<std::size_t>(a.index)] != 1) continue;
     const double dx = px - a.X;
@@ -161,27 +154,10 @@ int PickAtom(int x, int y) {
     if (d <= best) {  // of equal distances the later, nearer atom wins
       best = d;
       result = a.index;
-      atX = a.X;
-      atY = a.Y;
+      if (at) *at = a;
     }
   }
-  if (result != 0) MoveMouse(atX + kPictureLeft, atY + kPictureTop);
-  UseStructureWindow();
   return result;
-}
-
-void ShowAtomInfo(int atom) {
-  const AtomTable& t = Model().atomTable;
-  if (atom < 1 || atom > t.count) return;
-  const auto i = static_cast<std::size_t>(atom);
-  UseStructureWindow();
-  DrawField(360, 0, 275, 20, 0, 7);
-  ShadowText(370, 7, ColorOf(t.element[i]), t.label[i]);
-  ShadowText(410, 7, 14, IntText(t.element[i]));
-  const auto& f = t.frac[i];
-  ShadowText(440, 7, 7,
-             "xyz: " + RealText(f[0], 6, 3) + RealText(f[1], 6, 3) + RealText(f[2], 6, 3));
-  Delay(1000);
 }
 
 }  // namespace zire

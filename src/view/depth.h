@@ -1,8 +1,19 @@
 // Depth order and picking: the atom table and the cell corners sorted from the farthest to
-// the nearest (with the bond lists following their atoms), and the atom under the mouse.
+// the nearest (with the bond lists following their atoms), and the atom nearest a point of
+// the last drawing.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace zire {
+
+// Where an atom was drawn in the last pass, relative to the picture area.
+struct ProjectedAtom {
+  int X = 0, Y = 0;
+  int32_t index = 0;    // atom number in AtomTable
+  bool visible = true;  // false at or behind the perspective eye: not drawn, not picked
+};
 
 // Passes of the Shell sort with halving gaps: the whole part of log2 n (0 below 2).
 int ShellSortPasses(int n);
@@ -12,12 +23,8 @@ int ShellSortPasses(int n);
 void SortAtomsByDepth();
 void SortCornersByDepth();
 
-// The nearest shown atom of the last drawing to the screen point (x, y), or 0; the pointer
-// jumps onto it. Leaves the structure window viewport selected.
-int PickAtom(int x, int y);
-
-// The atom's label, element number and fractional coordinates in the info field of the
-// status strip, shown for 1000 ms; nothing for 0.
-void ShowAtomInfo(int atom);
+// The nearest shown atom of a drawing (`drawn`, as the projected list) to the screen point
+// (x, y), or 0; `at` is where it was drawn, relative to the picture area.
+int NearestAtom(const std::vector<ProjectedAtom>& drawn, int x, int y, ProjectedAtom* at);
 
 }  // namespace zire

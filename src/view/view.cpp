@@ -1,16 +1,11 @@
-// View state, rotation steps, projection and the redraw (see view.h).
+// View state, rotation steps and projection (see view.h).
 #include "view/view.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "device/clock.h"        // Delay
-#include "model/model.h"         // Model(): atomTable, xyzFileName, cellRange
-#include "postscript/options.h"  // ResetPsViewOptions
-#include "postscript/page.h"     // WritePostScriptPage
-#include "render/render.h"       // DrawStructure
-#include "settings/settings.h"   // CurrentSettings, ReadSettings
-#include "tools/bonds.h"         // Bonds().bondsHidden
+#include "model/model.h"        // Model(): atomTable, xyzFileName, cellRange
+#include "settings/settings.h"  // CurrentSettings
 
 namespace zire {
 
@@ -99,44 +94,6 @@ ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset) {
   out.X = 276 + RoundPixel(x) + viewState.ShiftX + stereoOffset;
   out.Y = 194 - RoundPixel(y) + viewState.ShiftY;
   return out;
-}
-
-void Redraw(int rotationCode, int shiftCode, int sense) {
-  if (!viewState.PostScriptArmed) BuildAtomTable();
-  if (rotationCode > 0) RotateView(rotationCode, sense, CurrentSettings().RotationAngle);
-  // An armed page is written before the screen picture, in the depth order of the last
-  // drawing; the writer clears PostScriptArmed.
-  if (viewState.PostScriptArmed) WritePostScriptPage();
-  DrawStructure(rotationCode, shiftCode);
-}
-
-void ResetView() {
-  ViewState& v = viewState;
-  v.Zoom = 10.0f;
-  v.ZoomFactor = 1.4f;
-  v.ShiftStep = 50.0f;
-  v.ShiftX = 0;
-  v.ShiftY = 0;
-  v.PerspectiveOn = false;
-  v.StereoOn = false;
-  v.StereoSeparation = 130;
-  v.ShowCellBox = true;
-  Bonds().bondsHidden = false;
-  ResetPsViewOptions();
-  Model().xyzFileName.clear();
-  Model().cellRange = CellRange{};
-}
-
-void InitView() {
-  ReadSettings();
-  ResetView();
-}
-
-void StartStereo() {
-  viewState.StereoAngle = 3.0f;
-  viewState.StereoZoom = viewState.Zoom / 2;
-  Redraw(9, 0, 0);
-  Delay(1000);
 }
 
 }  // namespace zire

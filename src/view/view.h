@@ -1,6 +1,5 @@
 // The view transform: the atom table in view coordinates, rotation steps of atoms, cell
-// corners and axis vectors, the projection to picture pixels, and the redraw through which
-// every command asks for a new picture.
+// corners and axis vectors, and the projection to picture pixels.
 //
 // View coordinates (p1, p2, p3): p1 is depth and grows away from the viewer, p2 grows to the
 // right, p3 upwards. One unit is an Angstrom times 20 / c; the centre of the first unit cell
@@ -31,7 +30,7 @@ struct ViewState {
   float StereoAngle = 3.0f;  // degrees between the halves of the stereo pair
   int16_t StereoSeparation = 130;
   bool ShowCellBox = true;
-  bool PostScriptArmed = false;  // the next redraw also writes a PostScript page
+  bool PostScriptArmed = false;  // the PostScript dialog will write a page of the picture
   int16_t fitExtentX = 0;        // fit extents; every drawing pass sets both to 0
   int16_t fitExtentY = 0;
 };
@@ -106,14 +105,5 @@ ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset);
 // The perspective scale m / (m + p1), 1 without perspective; 0 (and visible false) at or
 // behind the eye.
 double PerspectiveScale(float depth, bool* visible);
-
-// rotationCode 0 none, 1..3 one step, 9 rebuild; shiftCode 0 none, 1..4 one shift step;
-// sense 1 negative angle. With PostScriptArmed the page of the picture is written first.
-void Redraw(int rotationCode, int shiftCode, int sense);
-// The view reset: the ViewState values, bonds shown, the page options of the PostScript
-// room (style, label size, labels, sphere highlight), no XYZ name, the cell range 0..1.
-void ResetView();
-void InitView();  // the configuration file, then ResetView; once at start-up
-void StartStereo();
 
 }  // namespace zire

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/view_commands.h"  // ResetView, InitView
 #include "support/e2e_support.h"
 
 namespace zire {

@@ -1,6 +1,6 @@
 // The options page (see options_dialog.h). Drawing coordinates are in the structure window,
 // whose origin is the screen point (0, 25); the mouse reports screen coordinates.
-#include "settings/options_dialog.h"
+#include "options/options_dialog.h"
 
 #include <cfloat>  // FLT_MAX
 #include <cmath>   // std::isfinite, std::fabs
@@ -8,8 +8,8 @@
 
 #include "device/graphics.h"         // Bar, Rectangle, OutTextXY, SetViewPort
 #include "device/mouse.h"            // HideMouse, ShowMouse, WaitForClickOrKey
+#include "options/radii_menu.h"      // LoadRadiiSet, AskRadiusFactor
 #include "settings/element_table.h"  // Elements, ElementAt, FillElementSymbols
-#include "settings/radii.h"          // LoadRadiiSet, AskRadiusFactor
 #include "settings/settings.h"       // CurrentSettings
 #include "ui/entry.h"                // AskReal, RealText, IntTextPlain
 #include "ui/panels.h"               // DrawButton, DrawPanel, frames, shadowed text, Pause

@@ -1,0 +1,204 @@
+// The commands that change the view (see view_commands.h).
+#include "shell/view_commands.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "device/clock.h"      // Delay
+#include "model/bond_lists.h"  // Bonds().bondsHidden
+#include "model/model.h"       // Model(): atom table, XYZ name, cell range
+#include "options/settings_file.h"
+#include "postscript/options.h"  // ResetPsViewOptions
+#include "render/redraw.h"       // Redraw, StartStereo
+#include "settings/settings.h"   // RotationAngle, PaperColor, ReadSettings
+#include "shell/screen.h"        // DrawStereoControls, DrawBoxControls, DrawPictureFrame
+#include "ui/entry.h"            // AskReal, ToSingle, RealText
+#include "ui/panels.h"           // DrawPanel, ShadowTextVertical, UseStructureWindow, Y
+#include "view/view.h"           // View, RotateView, RoundPixel
+
+namespace zire {
+
+namespace {
+
+constexpr int kRotationPaceMs = 200;
+constexpr int kTogglePaceMs = 1000;
+// Shifts, zoom steps, stereo steps and the paper colour redraw at once on this machine: a
+// short pause after each keeps one step per click, and a held button repeats at the pace of
+// the rotation buttons.
+constexpr int kStepPaceMs = 200;
+
+}  // namespace
+
+void Rebuild() {
+  Redraw(9, 0, 0);
+}
+
+void Rotate(int axis, int buttons) {
+  Redraw(axis, 0, buttons);
+  Delay(kRotationPaceMs);
+}
+
+void Shift(int direction) {
+  Redraw(0, direction, 0);
+  Delay(kStepPaceMs);
+}
+
+void SetAngle() {
+  Settings& s = CurrentSettings();
+  s.RotationAngle = ToSingle(AskReal(AnglePrompt(s.RotationAngle), s.RotationAngle));
+}
+
+void SetZoomFactor() {
+  ViewState& v = View();
+  v.ZoomFactor = ToSingle(AskReal(ZoomFactorPrompt(v.ZoomFactor), v.ZoomFactor));
+}
+
+namespace {
+
+// One zoom step to `next`. A factor that is not positive (a prompt answered with 0 or a
+// text) or a step that would leave the numbers behind is not taken: the zoom could never
+// come back from 0 or from infinity.
+void ZoomTo(float& zoom, double next) {
+  if (!(View().ZoomFactor > 0) || !(next > 0) || next > std::numeric_limits<float>::max()) return;
+  zoom = static_cast<float>(next);
+  Redraw(0, 0, 0);
+  Delay(kStepPaceMs);
+}
+
+}  // namespace
+
+void ZoomOut() {
+  ViewState& v = View();
+  float& zoom = v.StereoOn ? v.StereoZoom : v.Zoom;
+  if (zoom > 1.4) ZoomTo(zoom, zoom / v.ZoomFactor);
+}
+
+void ZoomIn() {
+  ViewState& v = View();
+  float& zoom = v.StereoOn ? v.StereoZoom : v.Zoom;
+  const double bound = v.StereoOn ? 500 : 1500;
+  if (zoom < bound) ZoomTo(zoom, static_cast<double>(zoom) * v.ZoomFactor);
+}
+
+void StereoCloser() {
+  ViewState& v = View();
+  if (!v.StereoOn || v.StereoSeparation <= 20) return;
+  RotateView(3, 1, v.StereoAngle / 2);
+  v.StereoSeparation = static_cast<int16_t>(v.StereoSeparation - 20);
+  Rebuild();
+  Delay(kStepPaceMs);
+}
+
+void StereoFarther() {
+  ViewState& v = View();
+  if (!v.StereoOn) return;
+  RotateView(3, 1, v.StereoAngle / 2);
+  // No upper limit but the number's own: it stops growing instead of wrapping round.
+  if (v.StereoSeparation <= INT16_MAX - 20) {
+    v.StereoSeparation = static_cast<int16_t>(v.StereoSeparation + 20);
+  }
+  Rebuild();
+  Delay(kStepPaceMs);
+}
+
+void ToggleStereo() {
+  ViewState& v = View();
+  v.StereoOn = !v.StereoOn;
+  DrawStereoControls(v.StereoOn);
+  if (v.StereoOn) {
+    StartStereo();
+  } else {
+    Rebuild();
+  }
+  Delay(kTogglePaceMs);
+}
+
+void NextPaperColour() {
+  Settings& s = CurrentSettings();
+  s.PaperColor = static_cast<uint8_t>(s.PaperColor >= 15 ? 0 : s.PaperColor + 1);
+  DrawBoxControls(s.PaperColor, View().ShowCellBox);
+  DrawPictureFrame(s.PaperColor);
+  Redraw(0, 0, 0);
+  Delay(kStepPaceMs);
+}
+
+void ToggleBox() {
+  UseStructureWindow();
+  ViewState& v = View();
+  v.ShowCellBox = !v.ShowCellBox;
+  DrawPanel(5, Y(413), 15, 55, 1, 7, 8);
+  ShadowTextVertical(17, Y(413), 3, v.ShowCellBox ? "nobox " : "box  ");
+  Rebuild();
+  Delay(kTogglePaceMs);
+}
+
+void TogglePerspective() {
+  View().PerspectiveOn = !View().PerspectiveOn;
+  Rebuild();
+  Delay(kTogglePaceMs);
+}
+
+// The view reset turns stereo off and the cell box on: the side controls follow, so that
+// their labels keep naming what a click does.
+void ResetViewAndControls() {
+  ResetView();
+  DrawStereoControls(View().StereoOn);
+  DrawBoxControls(CurrentSettings().PaperColor, View().ShowCellBox);
+}
+
+void FitToWindow() {
+  ViewState& v = View();
+  v.ShiftX = 0;
+  v.ShiftY = 0;
+  const AtomTable& table = Model().atomTable;
+  int h = 0;
+  int vert = 0;
+  for (int i = table.count; i >= 1; --i) {
+    const auto& p = table.pos[static_cast<size_t>(i)];
+    h = std::max(h, std::abs(RoundPixel(static_cast<double>(p[1]) * v.Zoom)));
+    vert = std::max(vert, std::abs(RoundPixel(static_cast<double>(p[2]) * v.Zoom)));
+  }
+  // With every atom at the centre there is nothing to fit: the zoom stays.
+  if (h > 0 || vert > 0) {
+    if (h / 276.0 > vert / 194.0) {
+      v.Zoom = static_cast<float>(v.Zoom * 248.4 / h);
+    } else {
+      v.Zoom = static_cast<float>(v.Zoom * 174.6 / vert);
+    }
+  }
+  Rebuild();
+}
+
+std::string AnglePrompt(float angle) {
+  return "Set Angle in [" + RealText(angle, 3, 1) + "\xF8]: ";
+}
+
+std::string ZoomFactorPrompt(float factor) {
+  return "zoom factor [" + RealText(factor, 3, 1) + "]: ";
+}
+
+void ResetView() {
+  ViewState& v = View();
+  v.Zoom = 10.0f;
+  v.ZoomFactor = 1.4f;
+  v.ShiftStep = 50.0f;
+  v.ShiftX = 0;
+  v.ShiftY = 0;
+  v.PerspectiveOn = false;
+  v.StereoOn = false;
+  v.StereoSeparation = 130;
+  v.ShowCellBox = true;
+  Bonds().bondsHidden = false;
+  ResetPsViewOptions();
+  Model().xyzFileName.clear();
+  Model().cellRange = CellRange{};
+}
+
+void InitView() {
+  ReadSettings();
+  ResetView();
+}
+
+}  // namespace zire

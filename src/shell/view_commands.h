@@ -1,0 +1,40 @@
+// The commands that change the view: rotation and shift steps, zoom, stereo, the cell box,
+// the paper colour, perspective, fit to window, and the view reset. Each redraws and then
+// waits its pace, so that a held button repeats at a steady rate.
+#pragma once
+
+#include <string>
+
+namespace zire {
+
+void Rebuild();  // a redraw from a fresh depth order
+void Rotate(int axis, int buttons);
+void Shift(int direction);  // 1 up, 2 down, 3 right, 4 left
+void SetAngle();
+void SetZoomFactor();
+void ZoomOut();
+void ZoomIn();
+void StereoCloser();
+void StereoFarther();
+void ToggleStereo();
+void NextPaperColour();
+void ToggleBox();
+void TogglePerspective();
+
+// Zoom so that the atom farthest from the centre lies at 90 % of the picture's half-width or
+// half-height; shifts back to 0; a rebuild. With every atom at the centre the zoom stays.
+void FitToWindow();
+
+// The prompts of the angle and zoom-factor commands, e.g. "Set Angle in [15.0 \xF8]: ".
+std::string AnglePrompt(float angle);
+std::string ZoomFactorPrompt(float factor);
+
+// The view reset: the ViewState values, bonds shown, the page options of the PostScript
+// room (style, label size, labels, sphere highlight), no XYZ name, the cell range 0..1.
+void ResetView();
+// The view reset turns stereo off and the cell box on: the side controls follow, so that
+// their labels keep naming what a click does.
+void ResetViewAndControls();
+void InitView();  // the configuration file, then ResetView; once at start-up
+
+}  // namespace zire
