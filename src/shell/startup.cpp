@@ -14,7 +14,6 @@
 #include "device/input.h"
 #include "device/mouse.h"
 #include "device/palette.h"
-#include "device/sdl/window.h"  // StartWindow: the window backend
 #include "device/startup.h"
 #include "model/cif.h"
 #include "shell/main_loop.h"
@@ -44,10 +43,10 @@ void PrepareWorkDir(const std::string& workdir) {
   if (!fs::exists(ResolvePath("system\\zq.sgr"), ec)) SetupWorkDir(BundledData());
 }
 
-bool StartBackend(const CommandLine& line) {
+bool StartBackend(const CommandLine& line, WindowStarter startWindow) {
   std::string error;
-  bool started = line.headless ? StartHeadless(line.script, &error)
-                               : StartWindow(WindowOptions{line.scale}, &error);
+  bool started =
+      line.headless ? StartHeadless(line.script, &error) : startWindow(line.scale, &error);
   if (!started) {
     std::fprintf(stderr, "zire: %s\n", error.c_str());
     if (!line.headless) {
@@ -131,9 +130,9 @@ static int RenderProgram(const CommandLine& line) {
   return 1;
 }
 
-int RunProgram(const CommandLine& line) {
+int RunProgram(const CommandLine& line, WindowStarter startWindow) {
   if (!line.render.empty()) return RenderProgram(line);
-  if (!StartBackend(line)) return 1;
+  if (!StartBackend(line, startWindow)) return 1;
   PrepareWorkDir(line.workdir);
   InitMouse();  // the mouse before the graphics
   StartGraphics();

@@ -23,7 +23,11 @@ std::optional<std::filesystem::path> CifPathFor(std::string_view argument);
 void FadeStep();  // one pass: every DAC register 1..255 one step darker
 void FadeOut();   // 64 passes, one per display refresh
 
+// Opens the window backend at a scale; false with a reason when no window can be opened.
+// The program's entry passes it in: only the program itself links the window backend.
+using WindowStarter = bool (*)(int scale, std::string* error);
+
 // Runs the whole program on a parsed command line; returns the exit status.
-int RunProgram(const CommandLine& line);
+int RunProgram(const CommandLine& line, WindowStarter startWindow);
 
 }  // namespace zire
