@@ -1,101 +1,101 @@
-// Graphics: the software rasteriser behind graphics.h, drawing palette indices into the
-// 640 x 480 framebuffer of the one GraphicsState.
-//
-// Every primitive opens the same way: translate its coordinates by the viewport origin,
-// intersect with the clip box (the viewport when clipping is on, else the screen), return if
-// that is empty, then work on screen pixels. Coordinates are widened to 64 bits on the way,
-// so no input can overflow.
+// Graphics: the drawing state and the software rasteriser behind graphics.h.
 #include "device/graphics.h"
 
-#include <algorithm>  // std::min, std::max, std::swap
-#include <cmath>      // std::atan2, std::sqrt, std::fmod
-#include <cstddef>    // std::ptrdiff_t, std::size_t
-#include <cstring>    // std::memset
-#include <memory>     // std::construct_at, std::destroy_at
-#include <numbers>    // std::numbers::pi
-#include <utility>    // std::pair
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "device/graphics_internal.h"
 
 namespace zire {
+namespace raster {
+
+GraphicsState gState;  // declared in graphics_internal.h for the other graphics files
+
+}  // namespace raster
+
+using namespace raster;
+
+GraphicsState& Graphics() {
+  return gState;
+}
+
+void ResetGraphics() {
+  std::destroy_at(&gState);
+  std::construct_at(&gState);
+}
+
+int GetMaxX() {
+  return kScreenWidth - 1;
+}
+int GetMaxY() {
+  return kScreenHeight - 1;
+}
+
+void SetViewPort(int left, int top, int right, int bottom, bool clip) {
+  if (left < 0 || top < 0 || right > GetMaxX() || bottom > GetMaxY() || left > right ||
+      top > bottom) {
+    return;  // an invalid viewport leaves the current one, as the classic library does
+  }
+  GraphicsState& g = gState;
+  g.vpLeft = left;
+  g.vpTop = top;
+  g.vpRight = right;
+  g.vpBottom = bottom;
+  g.vpClip = clip;
+  g.curX = 0;
+  g.curY = 0;
+}
+
+void ClearViewPort() {
+  GraphicsState& g = gState;
+  FillBox(kScreen, {g.vpLeft, g.vpTop, g.vpRight, g.vpBottom}, 0);
+  g.curX = 0;
+  g.curY = 0;
+}
+
+void ClearDevice() {
+  gState.pixels.fill(0);
+  gState.dirty = true;
+  gState.curX = 0;
+  gState.curY = 0;
+}
+
+void SetColor(int color) {
+  gState.color = Ink(color);
+}
+int GetColor() {
+  return gState.color;
+}
+
+void SetLineStyle(int style, unsigned pattern, int thickness) {
+  gState.lineStyle = (style >= SolidLn && style <= UserBitLn) ? style : SolidLn;
+  gState.linePattern = pattern & 0xFFFF;
+  gState.thickness = thickness == ThickWidth ? ThickWidth : NormWidth;
+}
+
+void SetFillStyle(int pattern, int color) {
+  gState.fillColor = pattern == EmptyFill ? gState.background : Ink(color);
+}
+
+void PutPixel(int x, int y, int color) {
+  Plot(ClipBox(), ScreenX(x), ScreenY(y), Ink(color));
+}
+
+int GetPixel(int x, int y) {
+  const i64 sx = ScreenX(x);
+  const i64 sy = ScreenY(y);
+  return Contains(kScreen, sx, sy) ? *PixelAt(sx, sy) : 0;
+}
+
 namespace {
 
-using i64 = long long;
 __extension__ typedef __int128 i128;  // exact Bresenham start for far-away line ends
-
-GraphicsState gState;  // the device room's one drawing state
-
-// A box of screen pixels, corners included.
-struct Box {
-  i64 left, top, right, bottom;
-};
-
-constexpr Box kScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-
-bool IsEmpty(const Box& b) {
-  return b.left > b.right || b.top > b.bottom;
-}
-
-bool Contains(const Box& b, i64 x, i64 y) {
-  return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
-}
-
-Box Intersect(const Box& a, const Box& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
-}
-
-// A box from two corners given in any order.
-Box Normalised(i64 x1, i64 y1, i64 x2, i64 y2) {
-  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-}
-
-// Where drawing may change pixels.
-Box ClipBox() {
-  const GraphicsState& g = gState;
-  if (!g.vpClip) return kScreen;
-  return Intersect({g.vpLeft, g.vpTop, g.vpRight, g.vpBottom}, kScreen);
-}
-
-// Viewport-relative to screen coordinates.
-i64 ScreenX(int x) {
-  return i64{x} + gState.vpLeft;
-}
-i64 ScreenY(int y) {
-  return i64{y} + gState.vpTop;
-}
-
-uint8_t Ink(int color) {
-  return static_cast<uint8_t>(color & 0x0F);
-}
-
-uint8_t* PixelAt(i64 x, i64 y) {
-  return gState.pixels.data() + static_cast<std::ptrdiff_t>(y * kScreenWidth + x);
-}
-
-void Plot(const Box& clip, i64 x, i64 y, uint8_t ink) {
-  if (!Contains(clip, x, y)) return;
-  *PixelAt(x, y) = ink;
-  gState.dirty = true;
-}
-
-// Row y from x1 to x2 (any order), clipped.
-void FillSpan(const Box& clip, i64 y, i64 x1, i64 x2, uint8_t ink) {
-  if (y < clip.top || y > clip.bottom) return;
-  if (x1 > x2) std::swap(x1, x2);
-  x1 = std::max(x1, clip.left);
-  x2 = std::min(x2, clip.right);
-  if (x1 > x2) return;
-  std::memset(PixelAt(x1, y), ink, static_cast<std::size_t>(x2 - x1 + 1));
-  gState.dirty = true;
-}
-
-void FillBox(const Box& clip, const Box& box, uint8_t ink) {
-  const Box b = Intersect(box, clip);
-  if (IsEmpty(b)) return;
-  for (i64 y = b.top; y <= b.bottom; ++y) FillSpan(b, y, b.left, b.right, ink);
-}
-
-// ---------------------------------------------------------------------------------------
-// Lines
 
 struct Pen {
   uint8_t ink;
@@ -232,13 +232,41 @@ void DrawLine(const Box& clip, i64 x1, i64 y1, i64 x2, i64 y2, const Pen& pen) {
   }
 }
 
-// ---------------------------------------------------------------------------------------
-// Ellipses
-//
-// The filled ellipse with radii rx, ry is the set of pixels (x, y) around its centre with
-// x^2 / (rx + 1/2)^2 + y^2 / (ry + 1/2)^2 <= 1, which reaches exactly rx and ry along the
-// axes. Its outline is the set of those pixels with a 4-neighbour outside it: an 8-connected
-// curve that a 4-connected flood fill cannot cross. Both are built row by row.
+}  // namespace
+
+void MoveTo(int x, int y) {
+  gState.curX = x;
+  gState.curY = y;
+}
+
+void LineRel(int dx, int dy) {
+  const int x = gState.curX;
+  const int y = gState.curY;
+  Line(x, y, x + dx, y + dy);
+  MoveTo(x + dx, y + dy);
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+  const Box clip = ClipBox();
+  if (IsEmpty(clip)) return;
+  DrawLine(clip, ScreenX(x1), ScreenY(y1), ScreenX(x2), ScreenY(y2), CurrentPen());
+}
+
+// Thick rectangles get square outer corners: their top and bottom edges reach one pixel past
+// the side edges, which cover the corner's other pixels.
+void Rectangle(int left, int top, int right, int bottom) {
+  const Box clip = ClipBox();
+  if (IsEmpty(clip)) return;
+  const Box b = Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom));
+  const Pen pen = CurrentPen();
+  const i64 reach = pen.thick ? 1 : 0;
+  DrawLine(clip, b.left - reach, b.top, b.right + reach, b.top, pen);
+  DrawLine(clip, b.left - reach, b.bottom, b.right + reach, b.bottom, pen);
+  DrawLine(clip, b.left, b.top, b.left, b.bottom, pen);
+  DrawLine(clip, b.right, b.top, b.right, b.bottom, pen);
+}
+
+namespace {
 
 constexpr i64 kMaxRadius = 16383;  // keeps the row arithmetic inside 64 bits
 
@@ -378,143 +406,7 @@ void DrawEllipse(int x, int y, int startAngle, int endAngle, int xRadius, int yR
                      Ink(gState.color));
 }
 
-// ---------------------------------------------------------------------------------------
-// Images
-
-constexpr std::size_t kImageHeader = 4;  // width, height: 16 bits each, little-endian
-constexpr i64 kMaxImageSide = 65535;
-
-struct ImageShape {
-  i64 width, height, rowBytes;
-};
-
-ImageShape ShapeOf(int left, int top, int right, int bottom) {
-  const Box b = Normalised(left, top, right, bottom);
-  const i64 w = std::min(b.right - b.left + 1, kMaxImageSide);
-  const i64 h = std::min(b.bottom - b.top + 1, kMaxImageSide);
-  return {w, h, (w + 1) / 2};
-}
-
-void PutWord(std::vector<uint8_t>& bytes, std::size_t at, i64 value) {
-  bytes[at] = static_cast<uint8_t>(value & 0xFF);
-  bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
-i64 GetWord(const std::vector<uint8_t>& bytes, std::size_t at) {
-  return i64{bytes[at]} | (i64{bytes[at + 1]} << 8);
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------
-// State
-
-GraphicsState& Graphics() {
-  return gState;
-}
-
-void ResetGraphics() {
-  std::destroy_at(&gState);
-  std::construct_at(&gState);
-}
-
-int GetMaxX() {
-  return kScreenWidth - 1;
-}
-int GetMaxY() {
-  return kScreenHeight - 1;
-}
-
-void SetViewPort(int left, int top, int right, int bottom, bool clip) {
-  if (left < 0 || top < 0 || right > GetMaxX() || bottom > GetMaxY() || left > right ||
-      top > bottom) {
-    return;  // an invalid viewport leaves the current one, as the classic library does
-  }
-  GraphicsState& g = gState;
-  g.vpLeft = left;
-  g.vpTop = top;
-  g.vpRight = right;
-  g.vpBottom = bottom;
-  g.vpClip = clip;
-  g.curX = 0;
-  g.curY = 0;
-}
-
-void ClearViewPort() {
-  GraphicsState& g = gState;
-  FillBox(kScreen, {g.vpLeft, g.vpTop, g.vpRight, g.vpBottom}, 0);
-  g.curX = 0;
-  g.curY = 0;
-}
-
-void ClearDevice() {
-  gState.pixels.fill(0);
-  gState.dirty = true;
-  gState.curX = 0;
-  gState.curY = 0;
-}
-
-void SetColor(int color) {
-  gState.color = Ink(color);
-}
-int GetColor() {
-  return gState.color;
-}
-
-void SetLineStyle(int style, unsigned pattern, int thickness) {
-  gState.lineStyle = (style >= SolidLn && style <= UserBitLn) ? style : SolidLn;
-  gState.linePattern = pattern & 0xFFFF;
-  gState.thickness = thickness == ThickWidth ? ThickWidth : NormWidth;
-}
-
-void SetFillStyle(int pattern, int color) {
-  gState.fillColor = pattern == EmptyFill ? gState.background : Ink(color);
-}
-
-// ---------------------------------------------------------------------------------------
-// Lines and boxes
-
-void MoveTo(int x, int y) {
-  gState.curX = x;
-  gState.curY = y;
-}
-
-void LineRel(int dx, int dy) {
-  const int x = gState.curX;
-  const int y = gState.curY;
-  Line(x, y, x + dx, y + dy);
-  MoveTo(x + dx, y + dy);
-}
-
-void Line(int x1, int y1, int x2, int y2) {
-  const Box clip = ClipBox();
-  if (IsEmpty(clip)) return;
-  DrawLine(clip, ScreenX(x1), ScreenY(y1), ScreenX(x2), ScreenY(y2), CurrentPen());
-}
-
-// Thick rectangles get square outer corners: their top and bottom edges reach one pixel past
-// the side edges, which cover the corner's other pixels.
-void Rectangle(int left, int top, int right, int bottom) {
-  const Box clip = ClipBox();
-  if (IsEmpty(clip)) return;
-  const Box b = Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom));
-  const Pen pen = CurrentPen();
-  const i64 reach = pen.thick ? 1 : 0;
-  DrawLine(clip, b.left - reach, b.top, b.right + reach, b.top, pen);
-  DrawLine(clip, b.left - reach, b.bottom, b.right + reach, b.bottom, pen);
-  DrawLine(clip, b.left, b.top, b.left, b.bottom, pen);
-  DrawLine(clip, b.right, b.top, b.right, b.bottom, pen);
-}
-
-void Bar(int left, int top, int right, int bottom) {
-  const Box clip = ClipBox();
-  if (IsEmpty(clip)) return;
-  FillBox(clip, Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)),
-          Ink(gState.fillColor));
-}
-
-// ---------------------------------------------------------------------------------------
-// Arcs, ellipses, fills
 
 void Arc(int x, int y, int startAngle, int endAngle, int radius) {
   DrawEllipse(x, y, startAngle, endAngle, radius, radius);
@@ -542,6 +434,13 @@ void FillEllipse(int x, int y, int xRadius, int yRadius) {
   }
   DrawEllipseOutline(clip, cx, cy, rows, MakeArcRange(0, 360, rx, ry),
                      gState.thickness == ThickWidth, Ink(gState.color));
+}
+
+void Bar(int left, int top, int right, int bottom) {
+  const Box clip = ClipBox();
+  if (IsEmpty(clip)) return;
+  FillBox(clip, Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)),
+          Ink(gState.fillColor));
 }
 
 // Scan-line fill with an explicit stack: every pixel 4-connected to the seed that is not of
@@ -585,19 +484,6 @@ void FloodFill(int x, int y, int borderColor) {
   }
 }
 
-void PutPixel(int x, int y, int color) {
-  Plot(ClipBox(), ScreenX(x), ScreenY(y), Ink(color));
-}
-
-int GetPixel(int x, int y) {
-  const i64 sx = ScreenX(x);
-  const i64 sy = ScreenY(y);
-  return Contains(kScreen, sx, sy) ? *PixelAt(sx, sy) : 0;
-}
-
-// ---------------------------------------------------------------------------------------
-// Text
-
 void SetTextStyle(int /*font: only the built-in 8 x 8 font*/, int direction, int charSize) {
   gState.textDirection = direction == VertDir ? VertDir : HorizDir;
   gState.textSize = std::clamp(charSize, 1, 10);
@@ -636,8 +522,32 @@ int TextHeight(std::string_view /*text*/) {
   return 8 * gState.textSize;
 }
 
-// ---------------------------------------------------------------------------------------
-// Images
+namespace {
+
+constexpr std::size_t kImageHeader = 4;  // width, height: 16 bits each, little-endian
+constexpr i64 kMaxImageSide = 65535;
+
+struct ImageShape {
+  i64 width, height, rowBytes;
+};
+
+ImageShape ShapeOf(int left, int top, int right, int bottom) {
+  const Box b = Normalised(left, top, right, bottom);
+  const i64 w = std::min(b.right - b.left + 1, kMaxImageSide);
+  const i64 h = std::min(b.bottom - b.top + 1, kMaxImageSide);
+  return {w, h, (w + 1) / 2};
+}
+
+void PutWord(std::vector<uint8_t>& bytes, std::size_t at, i64 value) {
+  bytes[at] = static_cast<uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+i64 GetWord(const std::vector<uint8_t>& bytes, std::size_t at) {
+  return i64{bytes[at]} | (i64{bytes[at + 1]} << 8);
+}
+
+}  // namespace
 
 unsigned ImageSize(int left, int top, int right, int bottom) {
   const ImageShape s = ShapeOf(left, top, right, bottom);
