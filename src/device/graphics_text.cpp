@@ -1,0 +1,51 @@
+// Text: the text style, drawing text with the 8 x 8 font, and the size of a text.
+#include <algorithm>  // std::min, std::clamp
+#include <array>
+#include <cstddef>  // std::size_t
+
+#include "device/graphics.h"
+#include "device/graphics_internal.h"
+
+namespace zire {
+
+using namespace raster;
+
+void SetTextStyle(int /*font: only the built-in 8 x 8 font*/, int direction, int charSize) {
+  gState.textDirection = direction == VertDir ? VertDir : HorizDir;
+  gState.textSize = std::clamp(charSize, 1, 10);
+}
+
+void OutTextXY(int x, int y, std::string_view text) {
+  const Box clip = ClipBox();
+  if (IsEmpty(clip)) return;
+  const i64 size = gState.textSize;
+  const bool vertical = gState.textDirection == VertDir;
+  const i64 ox = ScreenX(x);
+  const i64 oy = ScreenY(y);
+  const i64 count = static_cast<i64>(text.size());
+  const uint8_t ink = Ink(gState.color);
+  for (i64 k = 0; k < count; ++k) {
+    const std::array<uint8_t, 8>& glyph =
+        Glyph(static_cast<uint8_t>(text[static_cast<std::size_t>(k)]));
+    for (i64 row = 0; row < 8; ++row) {
+      for (i64 col = 0; col < 8; ++col) {
+        if (((glyph[static_cast<std::size_t>(row)] >> (7 - col)) & 1) == 0) continue;
+        // Glyph row and column to the top left of the pixel's size x size block.
+        const i64 px = vertical ? ox + (row - 8) * size : ox + (k * 8 + col) * size;
+        const i64 py = vertical ? oy + ((count - k) * 8 - col - 1) * size : oy + row * size;
+        FillBox(clip, {px, py, px + size - 1, py + size - 1}, ink);
+      }
+    }
+  }
+}
+
+int TextWidth(std::string_view text) {
+  const i64 width = static_cast<i64>(text.size()) * 8 * gState.textSize;
+  return static_cast<int>(std::min<i64>(width, 1 << 30));
+}
+
+int TextHeight(std::string_view /*text*/) {
+  return 8 * gState.textSize;
+}
+
+}  // namespace zire
