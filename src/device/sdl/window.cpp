@@ -13,10 +13,11 @@
 #include <string_view>
 #include <utility>
 
-#include "device/backend.h"   // AttachBackend
-#include "device/graphics.h"  // the framebuffer and its dirty flag
-#include "device/input.h"     // Input(), the event entry points, InputClosed
-#include "device/palette.h"   // RgbOf: what an index shows through the DAC now
+#include "device/backend.h"         // AttachBackend
+#include "device/graphics.h"        // the framebuffer and its dirty flag
+#include "device/input.h"           // Input(), the event entry points, InputClosed
+#include "device/palette.h"         // RgbOf: what an index shows through the DAC now
+#include "device/sdl/text_input.h"  // Cp437Of, NextCodePoint
 
 namespace zire {
 
@@ -192,64 +193,10 @@ int ButtonNumber(uint8_t sdlButton) {
   }
 }
 
-// Code page 437 positions 128..255 as Unicode code points.
-constexpr std::array<char32_t, 128> kCp437High = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-static_assert(kCp437High.size() == 128);
-
-// The code-page-437 byte of a typed character; nullopt when the code page has no glyph.
-std::optional<uint8_t> Cp437Of(char32_t c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
-  switch (c) {  // the few glyphs of the low positions that a keyboard can type
-    case 0x00B6:
-      return uint8_t{20};  // pilcrow
-    case 0x00A7:
-      return uint8_t{21};  // section sign
-    case 0x03B2:
-      return uint8_t{0xE1};  // Greek beta shares the sharp s glyph
-    case 0x03BC:
-      return uint8_t{0xE6};  // Greek mu shares the micro sign glyph
-    default:
-      break;
-  }
-  for (size_t i = 0; i < kCp437High.size(); ++i) {
-    if (kCp437High[i] == c) return static_cast<uint8_t>(0x80 + i);
-  }
-  return std::nullopt;
-}
-
-// Next code point of UTF-8 `text` from `pos`; malformed bytes give U+FFFD.
-char32_t NextCodePoint(std::string_view text, size_t& pos) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(pos++);
-  int extra = lead < 0x80         ? 0
-              : (lead >> 5) == 6  ? 1
-              : (lead >> 4) == 14 ? 2
-              : (lead >> 3) == 30 ? 3
-                                  : -1;
-  if (extra < 0) return 0xFFFD;
-  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (pos >= text.size() || (byte(pos) & 0xC0) != 0x80) return 0xFFFD;
-    c = c << 6 | (byte(pos++) & 0x3F);
-  }
-  return c;
-}
-
 void TextTyped(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {
-    if (auto key = Cp437Of(NextCodePoint(text, pos))) KeyTyped(*key);
+    if (auto key = window::Cp437Of(window::NextCodePoint(text, pos))) KeyTyped(*key);
   }
 }
 
