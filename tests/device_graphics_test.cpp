@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/graphics.h"
+#include "shell/state.h"  // ResetState
 
 namespace zire {
 namespace {
@@ -48,7 +49,7 @@ bool GlyphBit(uint8_t code, int row, int col) {
 
 class GraphicsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetGraphics(); }
+  void SetUp() override { ResetState(); }
 };
 
 TEST_F(GraphicsTest, DefaultsAfterReset) {

@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <string>
 
-#include "device/headless/script.h"
 #include "device/files.h"
 #include "device/graphics.h"
+#include "device/headless/script.h"
 #include "device/input.h"
 #include "device/mouse.h"
 #include "editor/edit_buffer.h"
 #include "editor/editor.h"
 #include "model/model.h"
+#include "shell/state.h"  // ResetState
 #include "support/e2e_support.h"
 #include "ui/rounding.h"
 #include "ui/screen_save.h"
@@ -78,16 +79,13 @@ class EditorFormTest : public ::testing::Test {
   void SetUp() override {
     SetWorkDir(dir.path);
     fs::create_directories(dir.path / "CELL");
-    ResetModel();
-    ResetEditor();
+    ResetState();
     test::WriteText(dir.path / "CELL" / "A.CEL", std::string(kTwoAtoms));
   }
   void TearDown() override {
     StopHeadless();
     SetWorkDir(".");
-    ResetModel();
-    ResetEditor();
-    ResetSavedScreens();
+    ResetState();
   }
   // Edits `name` (the current cell file) on the script; true when the editor was left by
   // "cancel" or "okay" before the script ran out.

@@ -10,6 +10,7 @@
 #include "device/files.h"
 #include "fuzz/targets.h"
 #include "model/model.h"
+#include "shell/state.h"  // ResetState
 #include "support/test_support.h"
 
 namespace zire {
@@ -23,7 +24,7 @@ class FuzzReplayTest : public ::testing::Test {
  protected:
   void TearDown() override {
     SetWorkDir(".");
-    ResetModel();
+    ResetState();
   }
   // Runs every file under `folder`/<target>/ through its target; the number of files.
   static int ReplayAll(const fs::path& folder) {

@@ -11,6 +11,7 @@
 #include "device/files.h"
 #include "model/model.h"
 #include "settings/element_table.h"
+#include "shell/state.h"  // ResetState
 #include "support/test_support.h"
 
 namespace zire::test {
@@ -18,8 +19,7 @@ namespace zire::test {
 class ModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetModel();
-    ResetElementTable();
+    ResetState();
     for (const char* folder : {"CELL", "XYZ", "REPORT", "system"}) {
       std::filesystem::create_directories(dir.path / folder);
     }
@@ -27,8 +27,7 @@ class ModelTest : public ::testing::Test {
   }
   void TearDown() override {
     SetWorkDir(".");
-    ResetModel();
-    ResetElementTable();
+    ResetState();
   }
 
   // Writes `text` to a file of the working directory ("CELL/A.CEL").

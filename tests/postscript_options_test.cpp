@@ -68,9 +68,6 @@ class PsDialogTest : public test::ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    ResetPsOptions();
-    ResetPsWriter();
-    ResetSavedScreens();
     SetWorkDir(dir.path);
     SetCell(10, 10, 10, 90, 90, 90);
     SetElement(26, 14, 1);
@@ -80,8 +77,6 @@ class PsDialogTest : public test::ViewTest {
   }
   void TearDown() override {
     SetWorkDir(".");
-    ResetPsOptions();
-    ResetSavedScreens();
     ViewTest::TearDown();
   }
   // Runs the dialog on a script of clicks and keys.

@@ -28,8 +28,6 @@ class PsPageTest : public test::ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    ResetPsOptions();
-    ResetPsWriter();
     SetWorkDir(dir.path);
     SetCell(20, 20, 20, 90, 90, 90);
     SetElement(26, 14, 2);  // radius 2: 10 points at zoom 10 and radius factor 0.5
@@ -39,8 +37,6 @@ class PsPageTest : public test::ViewTest {
   }
   void TearDown() override {
     SetWorkDir(".");
-    ResetPsOptions();
-    ResetPsWriter();
     ViewTest::TearDown();
   }
   // An atom `dx`, `dy` view units right of and above the centre, `depth` units deep.

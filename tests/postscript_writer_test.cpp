@@ -14,6 +14,7 @@
 #include "device/files.h"
 #include "postscript/writer.h"
 #include "postscript_support.h"
+#include "shell/state.h"  // ResetState
 #include "support/test_support.h"
 
 namespace zire {
@@ -257,13 +258,13 @@ TEST(PsWriterTest, HeaderAndPrologByteForByte) {
 class PsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPsWriter();
+    ResetState();
     fs::create_directories(dir.path / "PS");
     SetWorkDir(dir.path);
   }
   void TearDown() override {
     SetWorkDir(".");
-    ResetPsWriter();
+    ResetState();
   }
   test::TempDir dir;
 };

@@ -29,7 +29,6 @@ class ListingTest : public test::SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
-    ResetModel();
     for (int z = 1; z <= kElementCount; ++z) Elements().entry[z].color = DefaultElementColor(z);
     ModelState& m = Model();
     m.cellFileName = "NACL.CEL";
@@ -37,10 +36,7 @@ class ListingTest : public test::SettingsTest {
                         8,     6,     225,   179.406144f, 233.7712f, 2.163679f};
     m.sgBlock.symbol = " F m -3 m";
   }
-  void TearDown() override {
-    ResetModel();
-    SettingsTest::TearDown();
-  }
+  void TearDown() override { SettingsTest::TearDown(); }
   // `count` atoms "A1", "A2", ... in file order, carbon and iron taking turns (atom 1 is
   // carbon); the list is newest first.
   static void Atoms(int count) {

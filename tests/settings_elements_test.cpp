@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "settings/element_table.h"
+#include "shell/state.h"  // ResetState
 
 namespace zire {
 namespace {
@@ -14,11 +15,11 @@ namespace {
 class ElementTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetElementTable();
+    ResetState();
     FillElementLayout();
     FillElementSymbols();
   }
-  void TearDown() override { ResetElementTable(); }
+  void TearDown() override { ResetState(); }
 };
 
 TEST_F(ElementTableTest, PlacesAndSymbolsOfSingleElements) {

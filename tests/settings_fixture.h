@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/script.h"
 #include "device/clock.h"
 #include "device/files.h"
 #include "device/graphics.h"
+#include "device/headless/script.h"
 #include "device/input.h"
 #include "device/mouse.h"
 #include "device/palette.h"
 #include "settings/element_table.h"
 #include "settings/settings.h"
+#include "shell/state.h"  // ResetState
 #include "support/test_support.h"
 #include "ui/panels.h"
 #include "ui/screen_save.h"
@@ -28,17 +29,14 @@ namespace zire::test {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSettings();
-    ResetElementTable();
+    ResetState();
     std::filesystem::create_directories(dir.path / "system");
     SetWorkDir(dir.path);
   }
   void TearDown() override {
     StopHeadless();
-    ResetSavedScreens();
+    ResetState();
     SetWorkDir(".");
-    ResetSettings();
-    ResetElementTable();
   }
 
   // Starts the scripted backend with these input lines on a black screen, cursor shown.

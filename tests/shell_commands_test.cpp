@@ -164,15 +164,11 @@ class CommandTest : public test::ViewTest {
  protected:
   void SetUp() override {
     test::ViewTest::SetUp();
-    ResetShell();
-    ResetSavedScreens();
     SetWorkDir(dir.path);
     SetCell(10, 10, 10, 90, 90, 90);
   }
   void TearDown() override {
     test::ViewTest::TearDown();
-    ResetShell();
-    ResetSavedScreens();
     SetWorkDir(".");
   }
   void Script(const std::string& lines) { ASSERT_TRUE(test::StartScript(dir.path, lines)); }

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/script.h"
 #include "device/files.h"
 #include "device/graphics.h"
+#include "device/headless/script.h"
 #include "device/mouse.h"
 #include "shell/help.h"
+#include "shell/state.h"  // ResetState
 #include "support/test_support.h"
 #include "ui/screen_save.h"
 
@@ -127,7 +128,7 @@ class HelpViewerTest : public ::testing::Test {
   }
   void TearDown() override {
     StopHeadless();
-    ResetSavedScreens();
+    ResetState();
   }
   void HelpFile(const std::string& text) {
     test::WriteText(dir.path / "system" / "zire.hlp", text);

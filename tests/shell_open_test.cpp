@@ -31,16 +31,11 @@ class OpenTest : public test::ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    ResetShell();
-    ResetProblems();
     UseBundled("system/zq.sgr");
     UseBundled("system/zq.fft");
     UseBundled("CELL/QUARTZ.CEL");
   }
-  void TearDown() override {
-    ResetShell();
-    ModelTest::TearDown();
-  }
+  void TearDown() override { ModelTest::TearDown(); }
 };
 
 TEST_F(OpenTest, AFailedLoadPutsTheStructureBack) {

@@ -12,6 +12,7 @@
 #include "device/palette.h"
 #include "settings/settings.h"
 #include "shell/screen.h"
+#include "shell/state.h"  // ResetState
 
 namespace zire {
 namespace {
@@ -61,12 +62,7 @@ void ExpectPoints(const std::vector<Point>& points, const char* what) {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetInput();
-    ResetGraphics();
-    ResetPalette();
-    ResetScreen();
-    ResetSettings();
-    ResetRandom();
+    ResetState();
     SetClock(9, 5);
   }
   void TearDown() override { ClearFixedClock(); }

@@ -25,7 +25,6 @@ class ToolsTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    ResetSavedScreens();
     SetWorkDir(dir.path);
   }
   void TearDown() override {

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/script.h"
 #include "device/failure.h"
 #include "device/files.h"
 #include "device/graphics.h"
+#include "device/headless/script.h"
 #include "device/input.h"
 #include "device/mouse.h"
 #include "device/palette.h"
 #include "model/model.h"
-#include "shell/open.h"  // OpenCellFile
+#include "shell/open.h"   // OpenCellFile
+#include "shell/state.h"  // ResetState
 #include "support/test_support.h"
 #include "ui/file_chooser.h"
 #include "ui/panels.h"
@@ -49,13 +50,12 @@ class ChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetWorkDir(dir.path);
-    ResetModel();
+    ResetState();
   }
   void TearDown() override {
     StopHeadless();
     SetWorkDir(".");
-    ResetModel();
-    ResetSavedScreens();
+    ResetState();
   }
   void Files(const std::string& folder, const std::vector<std::string>& names) {
     fs::create_directories(dir.path / folder);

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/script.h"
 #include "device/clock.h"
 #include "device/files.h"
 #include "device/graphics.h"
+#include "device/headless/script.h"
 #include "device/input.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
 #include "device/palette.h"
+#include "shell/state.h"  // ResetState
 #include "support/test_support.h"
 #include "ui/entry.h"
 #include "ui/message.h"
@@ -47,7 +48,7 @@ class MessageTest : public ::testing::Test {
   }
   void TearDown() override {
     StopHeadless();
-    ResetSavedScreens();
+    ResetState();
   }
   std::string Shot(const char* name) { return (dir.path / name).string(); }
   test::TempDir dir;

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/script.h"
 #include "device/clock.h"
 #include "device/graphics.h"
+#include "device/headless/script.h"
 #include "device/input.h"
 #include "device/mouse.h"
+#include "shell/state.h"  // ResetState
 #include "ui/panels.h"
 
 namespace zire {
@@ -81,8 +82,7 @@ void Text(int x, int y, int colour, const std::string& text) {
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetInput();
-    ResetGraphics();
+    ResetState();
     ClearTo(kBackground);
   }
   // The screen after `draw`, starting from the background; the screen is cleared again.

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/script.h"
 #include "device/clock.h"
 #include "device/graphics.h"
+#include "device/headless/script.h"
 #include "device/input.h"
 #include "device/mouse.h"
 #include "device/palette.h"
@@ -19,6 +19,7 @@
 #include "render/render.h"
 #include "settings/element_table.h"
 #include "settings/settings.h"
+#include "shell/state.h"  // ResetState
 #include "tools/bonds.h"
 #include "view/depth.h"
 #include "view/view.h"
@@ -28,29 +29,15 @@ namespace zire::test {
 class ViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAll();
+    ResetState();
     ASSERT_TRUE(StartHeadless({}, nullptr));
-    ResetInput();
     InitMouse();
     ShowMouse();
   }
   void TearDown() override {
     StopHeadless();
-    ResetAll();
+    ResetState();
   }
-  static void ResetAll() {
-    ResetModel();
-    ResetElementTable();
-    ResetSettings();
-    ResetViewState();
-    ResetFrame();
-    ResetRender();
-    ResetBonds();
-    ResetGraphics();
-    ResetPalette();
-    ResetRandom();
-  }
-
   static void SetCell(float a, float b, float c, float alpha, float beta, float gamma) {
     CellParams& cell = Model().cell;
     cell.a = a, cell.b = b, cell.c = c, cell.alpha = alpha, cell.beta = beta, cell.gamma = gamma;

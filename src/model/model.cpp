@@ -12,17 +12,7 @@ ModelState& Model() {
 }
 
 void ResetModel() {
-  model.cell = CellParams{};
-  model.asymAtoms.clear();
-  model.sgSetting = 1;
-  model.cellFileName.clear();
-  model.xyzFileName.clear();
-  model.sgBlock = SgBlock{};
-  model.centring = CentringVectors{};
-  model.cellRange = CellRange{};
-  model.genAtoms.clear();
-  ResetAtomTable(model.atomTable);
-  model.warnings.clear();
+  model = ModelState{};
 }
 
 }  // namespace zire

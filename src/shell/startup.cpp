@@ -17,8 +17,9 @@
 #include "device/startup.h"
 #include "model/cif.h"
 #include "shell/main_loop.h"
-#include "shell/open.h"  // ReportFailure
-#include "ui/message.h"  // ProblemShown
+#include "shell/open.h"   // ReportFailure
+#include "shell/state.h"  // ResetState
+#include "ui/message.h"   // ProblemShown
 
 namespace zire {
 
@@ -131,6 +132,7 @@ static int RenderProgram(const CommandLine& line) {
 }
 
 int RunProgram(const CommandLine& line, WindowStarter startWindow) {
+  ResetState();
   if (!line.render.empty()) return RenderProgram(line);
   if (!StartBackend(line, startWindow)) return 1;
   PrepareWorkDir(line.workdir);
