@@ -41,14 +41,14 @@ void GenerateRange(benchmark::State& state, const char* cellFile, CellRange rang
   BenchDir dir;
   ResetModel();
   Model().cellFileName = cellFile;
-  LoadCellFile();
+  OrFail(LoadCellFile());
   Model().cellRange = range;
   for (auto _ : state) {
     state.PauseTiming();
-    ReadSpaceGroupBlock();
+    OrFail(ReadSpaceGroupBlock());
     SetupCentring();
     state.ResumeTiming();
-    GenerateCell();
+    OrFail(GenerateCell());
     benchmark::DoNotOptimize(Model().genAtoms.data());
   }
   state.counters["atoms"] = static_cast<double>(Model().genAtoms.size());

@@ -131,7 +131,7 @@ std::string Refusal(Steps steps) {
 // Generates the loaded structure and builds its atom table, when it is small.
 void GenerateSmall() {
   if (Model().cell.natom > kMaxGeneratedAtoms) return;
-  LoadSpaceGroup();
+  OrFail(LoadSpaceGroup());
   BuildAtomTable();
 }
 
@@ -246,10 +246,10 @@ std::string CifFile(std::string_view input) {
   const fs::path dir = Use("cif");
   Put(dir / "F.cif", input);
   CifConversion converted;
-  std::string refused = Refusal([&] { converted = ConvertCifInMemory(dir / "F.cif"); });
+  std::string refused = Refusal([&] { converted = OrFail(ConvertCifInMemory(dir / "F.cif")); });
   if (!refused.empty()) return refused;
   Model().cellFileName = converted.cellFileName;
-  std::string loaded = Refusal([&] { LoadCellText(converted.cellText); });
+  std::string loaded = Refusal([&] { OrFail(LoadCellText(converted.cellText)); });
   if (!loaded.empty()) Broken("converted CIF does not load: " + loaded);
   return Refusal([] { GenerateSmall(); });
 }

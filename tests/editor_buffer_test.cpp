@@ -264,10 +264,10 @@ TEST(EditBufferTest, WrittenSampleLoadsAsTheOriginal) {
   test::WriteText(dir.path / "CELL" / "B.CEL", CellText(b));
   ResetModel();
   Model().cellFileName = "A.CEL";
-  LoadCellFile();
+  OrFail(LoadCellFile());
   const ModelState original = Model();
   Model().cellFileName = "B.CEL";
-  LoadCellFile();
+  OrFail(LoadCellFile());
   const ModelState& copy = Model();
   EXPECT_EQ(copy.cell.a, original.cell.a);
   EXPECT_EQ(copy.cell.gamma, original.cell.gamma);

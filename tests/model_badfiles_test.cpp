@@ -24,8 +24,8 @@ class BadFileTest : public test::ModelTest {
     Put("CELL/B.CEL", text);
     Model().cellFileName = "B.CEL";
     return FailureOf([] {
-      LoadCellFile();
-      LoadSpaceGroup();
+      OrFail(LoadCellFile());
+      OrFail(LoadSpaceGroup());
     });
   }
 };

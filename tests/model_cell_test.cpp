@@ -17,7 +17,7 @@ class CellFileTest : public test::ModelTest {
   std::string Load(const std::string& text) {
     Put("CELL/T.CEL", text);
     Model().cellFileName = "T.CEL";
-    return FailureOf([] { LoadCellFile(); });
+    return FailureOf([] { OrFail(LoadCellFile()); });
   }
 };
 
@@ -119,12 +119,12 @@ TEST_F(CellFileTest, FailuresLeaveTheModelAsItWas) {
   ASSERT_EQ(Model().asymAtoms.size(), 1u);
   EXPECT_EQ(Model().asymAtoms[0].element, 26);
   Model().cellFileName = "MISSING.CEL";
-  EXPECT_EQ(FailureOf([] { LoadCellFile(); }), "file does not exist!");
+  EXPECT_EQ(FailureOf([] { OrFail(LoadCellFile()); }), "file does not exist!");
   Model().cellFileName = "";  // "CELL" is a folder, not a cell file
-  EXPECT_EQ(FailureOf([] { LoadCellFile(); }), "file does not exist!");
+  EXPECT_EQ(FailureOf([] { OrFail(LoadCellFile()); }), "file does not exist!");
   Put("CELL/T.CEL", Lines({"CELL 2 2 2 90 90 90", "NATOM 0", "RGNR 229"}));
   Model().cellFileName = "t.cel";  // names are matched ignoring case
-  EXPECT_EQ(FailureOf([] { LoadCellFile(); }), "");
+  EXPECT_EQ(FailureOf([] { OrFail(LoadCellFile()); }), "");
 }
 
 TEST(CellVolume, GeneralAndSpecialCells) {

@@ -95,8 +95,8 @@ class CifTest : public test::ModelTest {
     ResetModel();
     Model().cellFileName = cellFile;
     ASSERT_EQ(FailureOf([] {
-                LoadCellFile();
-                LoadSpaceGroup();
+                OrFail(LoadCellFile());
+                OrFail(LoadSpaceGroup());
               }),
               "");
   }
@@ -106,7 +106,7 @@ class CifTest : public test::ModelTest {
     return dir.path / name;
   }
   std::string ConvertFailure(const fs::path& cif) {
-    return FailureOf([&] { ConvertCif(cif); });
+    return FailureOf([&] { OrFail(ConvertCif(cif)); });
   }
 };
 
@@ -136,7 +136,7 @@ TEST_F(CifTest, PublishedStructuresOpenAsTheirCellFiles) {
   for (const SameStructureCase& c : cases) {
     SCOPED_TRACE(c.cif);
     CifConversion converted;
-    ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture(c.cif)); }), "");
+    ASSERT_EQ(FailureOf([&] { converted = OrFail(ConvertCif(Fixture(c.cif))); }), "");
     EXPECT_EQ(converted.cellFileName, c.cell);  // the CIF's name upper-cased
     EXPECT_FALSE(converted.inSpaceGroup1);
     EXPECT_TRUE(converted.written);
@@ -160,7 +160,7 @@ TEST_F(CifTest, PublishedStructuresOpenAsTheirCellFiles) {
 TEST_F(CifTest, NonStandardSettingsOfTheTableAreMatched) {
   // Diamond in origin choice 1: setting 227/1, every position 1/8 above origin choice 2.
   CifConversion converted;
-  ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture("diamond_oc1.cif")); }), "");
+  ASSERT_EQ(FailureOf([&] { converted = OrFail(ConvertCif(Fixture("diamond_oc1.cif"))); }), "");
   EXPECT_EQ(converted.note, "from CIF, spacegroup 227");
   Load(converted.cellFileName);
   EXPECT_EQ(Model().cell.sgnr, 227);
@@ -175,7 +175,7 @@ TEST_F(CifTest, NonStandardSettingsOfTheTableAreMatched) {
   EXPECT_TRUE(SamePositions(shifted, CellPositions()));
 
   // Clinoenstatite in P 1 21/n 1: setting 14/2, the 40 atoms and density of P 1 21/c 1.
-  ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture("clinoen_p21n.cif")); }), "");
+  ASSERT_EQ(FailureOf([&] { converted = OrFail(ConvertCif(Fixture("clinoen_p21n.cif"))); }), "");
   EXPECT_EQ(converted.note, "from CIF, spacegroup 14/2");
   Load(converted.cellFileName);
   EXPECT_EQ(Model().cell.sgnr, 14);
@@ -191,7 +191,7 @@ TEST_F(CifTest, NonStandardSettingsOfTheTableAreMatched) {
 TEST_F(CifTest, SettingMissingFromTheTableFallsBackToSpaceGroup1) {
   // P 1 21/c 1 with its centre of symmetry at 0,1/4,1/4: no block of the table.
   CifConversion converted;
-  ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture("clinoen_shifted.cif")); }), "");
+  ASSERT_EQ(FailureOf([&] { converted = OrFail(ConvertCif(Fixture("clinoen_shifted.cif"))); }), "");
   EXPECT_TRUE(converted.inSpaceGroup1);
   EXPECT_EQ(converted.note, "setting not in table: P 1 used");
   const std::string text = test::ReadText(dir.path / "CELL" / "CLINOEN_SHIFTED.CEL");
@@ -460,7 +460,7 @@ TEST_F(CifTest, NoOtherFileIsEverReplaced) {
   // QUARTZ.CEL holds another structure: the conversion takes the next free name, and says so.
   Put("CELL/quartz.cel", "my own quartz\r\n");
   CifConversion converted;
-  ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture("quartz.cif")); }), "");
+  ASSERT_EQ(FailureOf([&] { converted = OrFail(ConvertCif(Fixture("quartz.cif"))); }), "");
   EXPECT_EQ(converted.cellFileName, "QUARTZ1.CEL");
   EXPECT_EQ(converted.note, "saved as QUARTZ1.CEL");
   EXPECT_TRUE(converted.written);
@@ -469,13 +469,13 @@ TEST_F(CifTest, NoOtherFileIsEverReplaced) {
   EXPECT_EQ(written, converted.cellText);
 
   // The same contents again: the file that holds them is used, nothing is written.
-  ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture("quartz.cif")); }), "");
+  ASSERT_EQ(FailureOf([&] { converted = OrFail(ConvertCif(Fixture("quartz.cif"))); }), "");
   EXPECT_EQ(converted.cellFileName, "QUARTZ1.CEL");
   EXPECT_FALSE(converted.written);
   // That one edited too: the next name. A folder in the way is passed over as well.
   Put("CELL/QUARTZ1.CEL", "edited\r\n");
   fs::create_directories(dir.path / "CELL" / "QUARTZ2.CEL");
-  ASSERT_EQ(FailureOf([&] { converted = ConvertCif(Fixture("quartz.cif")); }), "");
+  ASSERT_EQ(FailureOf([&] { converted = OrFail(ConvertCif(Fixture("quartz.cif"))); }), "");
   EXPECT_EQ(converted.cellFileName, "QUARTZ3.CEL");
   EXPECT_EQ(test::ReadText(dir.path / "CELL" / "QUARTZ1.CEL"), "edited\r\n");
   EXPECT_EQ(test::ReadText(dir.path / "CELL" / "QUARTZ3.CEL"), written);
@@ -483,7 +483,7 @@ TEST_F(CifTest, NoOtherFileIsEverReplaced) {
 
   // In memory: named the same way, nothing written at all.
   fs::remove_all(dir.path / "CELL");
-  ASSERT_EQ(FailureOf([&] { converted = ConvertCifInMemory(Fixture("quartz.cif")); }), "");
+  ASSERT_EQ(FailureOf([&] { converted = OrFail(ConvertCifInMemory(Fixture("quartz.cif"))); }), "");
   EXPECT_EQ(converted.cellFileName, "QUARTZ.CEL");
   EXPECT_EQ(converted.cellText, written);
   EXPECT_FALSE(fs::exists(dir.path / "CELL"));

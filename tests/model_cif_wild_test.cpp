@@ -134,12 +134,12 @@ TEST_F(CifWildTest, LithiumNiobateNamedForRhombohedralAxesInAHexagonalCell) {
       "_atom_site_fract_y\n_atom_site_fract_z\n"
       "Nb1 Nb 0 0 0\nLi1 Li 0 0 0.2829\nO1 O 0.0492 0.3446 0.0647\n");
   CifConversion converted;
-  ASSERT_EQ(FailureOf([&] { converted = ConvertCif(dir.path / "CELL/linbo3.cif"); }), "");
+  ASSERT_EQ(FailureOf([&] { converted = OrFail(ConvertCif(dir.path / "CELL/linbo3.cif")); }), "");
   EXPECT_FALSE(converted.inSpaceGroup1);
   Model().cellFileName = converted.cellFileName;
   ASSERT_EQ(FailureOf([] {
-              LoadCellFile();
-              LoadSpaceGroup();
+              OrFail(LoadCellFile());
+              OrFail(LoadSpaceGroup());
             }),
             "");
   EXPECT_EQ(Model().cell.sgnr, 161);

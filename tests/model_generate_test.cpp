@@ -68,7 +68,7 @@ class GenerateTest : public test::ModelTest {
     Model().cell.natom = index;
   }
   void Generate() {
-    std::string failure = FailureOf([] { GenerateCell(); });
+    std::string failure = FailureOf([] { OrFail(GenerateCell()); });
     ASSERT_EQ(failure, "");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "zq.tmp"));  // deleted when done
   }
@@ -295,7 +295,7 @@ TEST_F(GenerateTest, ABlockBeyondAnyStructureIsRefusedBeforeItIsMade) {
   SetSymmetry({"X,Y,Z"});
   SetAtoms({{"H", 1, 0.1f, 0.1f, 0.1f}, {"H", 1, 0.6f, 0.6f, 0.6f}});
   Model().cellRange = {-126, 126, -126, 126, -126, 126};
-  EXPECT_EQ(FailureOf([] { GenerateCell(); }),
+  EXPECT_EQ(FailureOf([] { OrFail(GenerateCell()); }),
             "Too many atoms! More than 20000000 in the block of cells.");
   EXPECT_TRUE(Model().genAtoms.empty());
   SetSymmetry({"X,Y,Z"});

@@ -122,7 +122,7 @@ class SpaceGroupTest : public test::ModelTest {
   std::string Find(int sgnr, int setting) {
     Model().cell.sgnr = static_cast<int16_t>(sgnr);
     Model().sgSetting = static_cast<uint8_t>(setting);
-    return FailureOf([] { ReadSpaceGroupBlock(); });
+    return FailureOf([] { OrFail(ReadSpaceGroupBlock()); });
   }
   std::string Scratch() { return test::ReadText(dir.path / "zq.tmp"); }
 };

@@ -81,9 +81,9 @@ TEST_F(TableTest, EverySettingGeneratesTheWholeOrbitOfAGeneralPosition) {
                                   static_cast<float>(kGeneralPoint[2]), "C1", 6, 0}};
     Model().cellRange = {0.01f, 0.99f, 0.01f, 0.99f, 0.01f, 0.99f};  // no copies
     ASSERT_EQ(FailureOf([] {
-                ReadSpaceGroupBlock();
+                OrFail(ReadSpaceGroupBlock());
                 SetupCentring();
-                GenerateCell();
+                OrFail(GenerateCell());
               }),
               "");
     const SgBlock& b = Model().sgBlock;
@@ -122,8 +122,8 @@ TEST_F(TableTest, BundledCellsGiveTheirExpectedContents) {
     UseBundled("CELL/" + file);
     Model().cellFileName = file;
     ASSERT_EQ(FailureOf([] {
-                LoadCellFile();
-                LoadSpaceGroup();
+                OrFail(LoadCellFile());
+                OrFail(LoadSpaceGroup());
               }),
               "");
     EXPECT_EQ(Model().cell.ncell, ncell);
@@ -142,8 +142,8 @@ TEST_F(TableTest, QuartzWithThirdsAsDecimalsHasNineAtomsPerCell) {
                                 "O      8  0.413500  0.266900  0.785767  0.0", "RGNR  154"}));
   Model().cellFileName = "QUARTZ.CEL";
   ASSERT_EQ(FailureOf([] {
-              LoadCellFile();
-              LoadSpaceGroup();
+              OrFail(LoadCellFile());
+              OrFail(LoadSpaceGroup());
             }),
             "");
   EXPECT_EQ(Model().cell.ncell, 9);
@@ -160,8 +160,8 @@ TEST_F(TableTest, SodiumChlorideInFm3m) {
       Lines({"CELL 5.64 5.64 5.64 90 90 90", "NATOM 1", "Na  11 0 0 0", "RGNR 225"}));
   Model().cellFileName = "NA.CEL";
   ASSERT_EQ(FailureOf([] {
-              LoadCellFile();
-              LoadSpaceGroup();
+              OrFail(LoadCellFile());
+              OrFail(LoadSpaceGroup());
             }),
             "");
   EXPECT_EQ(Model().cell.ncell, 4);
@@ -172,8 +172,8 @@ TEST_F(TableTest, MissingSettingThroughTheWholeLoad) {
   Put("CELL/P1.CEL", Lines({"CELL 5 5 5 90 90 90", "NATOM 1", "C   6 0.1 0.2 0.3", "RGNR 1/7"}));
   Model().cellFileName = "P1.CEL";
   EXPECT_EQ(FailureOf([] {
-              LoadCellFile();
-              LoadSpaceGroup();
+              OrFail(LoadCellFile());
+              OrFail(LoadSpaceGroup());
             }),
             "spacegroup 1 setting 7 not in ZQ.SGR!");
 }

@@ -33,7 +33,7 @@ class XyzTest : public test::ModelTest {
   std::string Import(const std::string& text) {
     Put("XYZ/t.xyz", text);
     Model().xyzFileName = "T.XYZ";
-    return FailureOf([] { ImportXyz(); });
+    return FailureOf([] { OrFail(ImportXyz()); });
   }
 };
 
@@ -121,7 +121,7 @@ TEST_F(XyzTest, BrokenFiles) {
   };
   for (const auto& [text, failure] : cases) EXPECT_EQ(Import(text), failure) << text;
   Model().xyzFileName = "NONE.XYZ";
-  EXPECT_EQ(FailureOf([] { ImportXyz(); }), "file does not exist!");
+  EXPECT_EQ(FailureOf([] { OrFail(ImportXyz()); }), "file does not exist!");
 }
 
 TEST_F(XyzTest, EveryAtomIsReadHoweverMany) {

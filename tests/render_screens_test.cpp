@@ -33,8 +33,8 @@ class RenderScreensTest : public test::ViewTest {
     ReadSettings();
     ResetView();
     Model().cellFileName = "CSCL.CEL";
-    LoadCellFile();
-    LoadSpaceGroup();
+    OrFail(LoadCellFile());
+    OrFail(LoadSpaceGroup());
   }
   void TearDown() override {
     SetWorkDir(".");

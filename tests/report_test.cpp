@@ -58,8 +58,8 @@ class ReportTest : public test::ModelTest {
     Put("CELL/" + name, cell);
     Model().cellFileName = name;
     return FailureOf([] {
-      LoadCellFile();
-      LoadSpaceGroup();
+      OrFail(LoadCellFile());
+      OrFail(LoadSpaceGroup());
     });
   }
 };

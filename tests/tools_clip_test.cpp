@@ -84,7 +84,7 @@ TEST_F(ClipTest, ClickedAtomsGoToTheFileInClickOrderAndReadBack) {
   fs::create_directories(dir.path / "XYZ");
   fs::copy_file(dir.path / "clip.xyz", dir.path / "XYZ" / "back.xyz");
   Model().xyzFileName = "back.xyz";
-  ImportXyz();
+  OrFail(ImportXyz());
   const GenAtomList& back = Model().genAtoms;  // newest first: the last line first
   ASSERT_EQ(back.size(), 3u);
   const char* order[] = {"A3", "A1", "A4"};

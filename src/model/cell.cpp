@@ -102,19 +102,23 @@ CellFileData ReadCellFile(TextReader& in) {
   return data;
 }
 
-void LoadCellFile() {
-  ModelState& m = Model();
-  TextReader in;
-  const std::string name = "CELL\\" + m.cellFileName;
-  if (!OpenText(name, in)) fail(name, "file does not exist!");
-  InstallCellFile(ReadCellFile(in));
+Status LoadCellFile() {
+  return Attempt([] {
+    ModelState& m = Model();
+    TextReader in;
+    const std::string name = "CELL\\" + m.cellFileName;
+    if (!OpenText(name, in)) fail(name, "file does not exist!");
+    InstallCellFile(ReadCellFile(in));
+  });
 }
 
-void LoadCellText(std::string text) {
-  TextReader in;
-  in.name = "CELL\\" + Model().cellFileName;
-  in.text = std::move(text);
-  InstallCellFile(ReadCellFile(in));
+Status LoadCellText(std::string text) {
+  return Attempt([&] {
+    TextReader in;
+    in.name = "CELL\\" + Model().cellFileName;
+    in.text = std::move(text);
+    InstallCellFile(ReadCellFile(in));
+  });
 }
 
 void InstallCellFile(CellFileData data) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "device/failure.h"  // Status
+
 namespace zire {
 
 struct CellParams {
@@ -46,11 +48,11 @@ struct CellFileData {
 // space-group number out of range.
 CellFileData ReadCellFile(TextReader& in);
 
-// Reads "CELL\" + CellFileName into a fresh CellParams, AsymAtomList and SgSetting; fails
-// with a message (and leaves the model as it was) when the file cannot be used.
-void LoadCellFile();
+// Reads "CELL\" + CellFileName into a fresh CellParams, AsymAtomList and SgSetting; the
+// failure, with its message, when the file cannot be used (the model then stays as it was).
+Status LoadCellFile();
 // The same from a text held in memory (a converted CIF), named as "CELL\" + CellFileName.
-void LoadCellText(std::string text);
+Status LoadCellText(std::string text);
 void InstallCellFile(CellFileData data);
 
 float CellVolume(float a, float b, float c, float alpha, float beta, float gamma);

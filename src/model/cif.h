@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "device/failure.h"  // Result
+
 namespace zire {
 
 // One symmetry operation: integer rotation rows and a translation in 24ths reduced into
@@ -107,9 +109,9 @@ struct CifConversion {
 };
 // Reads the CIF and makes its cell file in memory, named after the CIF; nothing is written.
 // Fails with "<file name>: <problem>" when the CIF cannot be used.
-CifConversion ConvertCifInMemory(const std::filesystem::path& cif);
+Result<CifConversion> ConvertCifInMemory(const std::filesystem::path& cif);
 // The same, written to CELL\NAME.CEL, or where that file holds another text, to the first of
 // NAME1.CEL, NAME2.CEL, ... that is missing or holds this text already: no file is replaced.
-CifConversion ConvertCif(const std::filesystem::path& cif);
+Result<CifConversion> ConvertCif(const std::filesystem::path& cif);
 
 }  // namespace zire

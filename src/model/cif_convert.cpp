@@ -216,13 +216,7 @@ Converted Convert(const fs::path& cifPath) {
   return c;
 }
 
-}  // namespace
-
-CifConversion ConvertCifInMemory(const fs::path& cifPath) {
-  return Convert(cifPath).result;
-}
-
-CifConversion ConvertCif(const fs::path& cifPath) {
+CifConversion ConvertAndKeep(const fs::path& cifPath) {
   Converted c = Convert(cifPath);
   CifConversion& result = c.result;
   const std::string cellName = result.cellFileName;
@@ -247,6 +241,16 @@ CifConversion ConvertCif(const fs::path& cifPath) {
     return result;
   }
   Problem(c.cif.fileName, "no free name for its cell file in CELL\\!");
+}
+
+}  // namespace
+
+Result<CifConversion> ConvertCifInMemory(const fs::path& cifPath) {
+  return Attempt([&] { return Convert(cifPath).result; });
+}
+
+Result<CifConversion> ConvertCif(const fs::path& cifPath) {
+  return Attempt([&] { return ConvertAndKeep(cifPath); });
 }
 
 }  // namespace zire

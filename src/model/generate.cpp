@@ -275,20 +275,22 @@ void AddCentredImages(CellSites& sites, const CellSite& site) {
   }
 }
 
-void GenerateCell(const StageNotice& notice) {
-  ModelState& m = Model();
-  m.warnings.clear();
-  m.atomTable.built = false;
-  std::vector<OperatorText> ops = TakeScratchOperators();
-  CellSites sites = FindCellSites(ops);
-  ReadFormFactorTable(notice);
-  CellRange range = m.cellRange;
-  if (!FitsTranslations(range)) {
-    m.warnings.push_back("Cell range too large! Range 0..1 used.");
-    range = CellRange{};
-  }
-  m.genAtoms = ListAtoms(sites, range);
-  CellStatistics();
+Status GenerateCell(const StageNotice& notice) {
+  return Attempt([&] {
+    ModelState& m = Model();
+    m.warnings.clear();
+    m.atomTable.built = false;
+    std::vector<OperatorText> ops = TakeScratchOperators();
+    CellSites sites = FindCellSites(ops);
+    ReadFormFactorTable(notice);
+    CellRange range = m.cellRange;
+    if (!FitsTranslations(range)) {
+      m.warnings.push_back("Cell range too large! Range 0..1 used.");
+      range = CellRange{};
+    }
+    m.genAtoms = ListAtoms(sites, range);
+    CellStatistics();
+  });
 }
 
 void ReadFormFactorTable(const StageNotice& notice) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "device/failure.h"  // Status
 #include "model/cell.h"
 #include "model/spacegroup.h"
 
@@ -88,7 +89,7 @@ inline constexpr const char* kReadingFormFactors = "Reading Formfactor Table!";
 // The atoms of the block of cells (CellRange) from the asymmetric unit and the operators of
 // "zq.tmp", the weights from the form-factor table, and the cell's statistics; warnings go
 // to ModelState.warnings.
-void GenerateCell(const StageNotice& notice = [](const std::string&) {});
+Status GenerateCell(const StageNotice& notice = [](const std::string&) {});
 TranslationBounds TranslationBoundsOf(float min, float max);
 // True when none of the first `count` entries lies within kSiteTolerance of p on all three
 // axes, measured across the cell edges (0.9995 and 0.0003 are 0.0008 apart). Entries in the

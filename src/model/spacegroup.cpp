@@ -97,15 +97,17 @@ SgBlock ReadSpaceGroupBlock(TextReader& in, int sgnr, uint8_t setting,
   return block;
 }
 
-void ReadSpaceGroupBlock() {
-  ModelState& m = Model();
-  TextReader in;
-  if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
-  in.name = "ZQ.SGR";
-  std::vector<std::string> lines;
-  SgBlock block = ReadSpaceGroupBlock(in, m.cell.sgnr, m.sgSetting, lines);
-  WriteScratchFile(lines);
-  m.sgBlock = block;
+Status ReadSpaceGroupBlock() {
+  return Attempt([] {
+    ModelState& m = Model();
+    TextReader in;
+    if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
+    in.name = "ZQ.SGR";
+    std::vector<std::string> lines;
+    SgBlock block = ReadSpaceGroupBlock(in, m.cell.sgnr, m.sgSetting, lines);
+    WriteScratchFile(lines);
+    m.sgBlock = block;
+  });
 }
 
 void SetupCentring() {

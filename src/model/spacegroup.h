@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "device/failure.h"  // Status
+
 namespace zire {
 
 struct SgBlock {
@@ -37,7 +39,7 @@ inline constexpr int kLatticeCodeField = 7;
 // Finds the block of CellParams.sgnr and SgSetting in the table: fills SgBlock and copies its
 // operators to "zq.tmp" (the first step of loading a structure, before SetupCentring and
 // GenerateCell).
-void ReadSpaceGroupBlock();
+Status ReadSpaceGroupBlock();
 // The block of `sgnr` and `setting` in a table's text, and its operator lines; fails with a
 // message when the table has no such block or the block is cut short.
 struct TextReader;

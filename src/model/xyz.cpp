@@ -26,18 +26,20 @@ bool AtMarkerLine(const TextReader& in) {
 
 }  // namespace
 
-void ImportXyz(const StageNotice& notice) {
-  ModelState& m = Model();
-  TextReader in;
-  const std::string name = "XYZ\\" + m.xyzFileName;
-  if (!OpenText(name, in)) fail(name, "file does not exist!");
-  notice(kImportingXyz);
-  XyzData data = ReadXyzFile(in);
-  notice("");
-  m.cell = data.cell;
-  m.genAtoms = std::move(data.atoms);
-  m.warnings.clear();
-  m.atomTable.built = false;
+Status ImportXyz(const StageNotice& notice) {
+  return Attempt([&] {
+    ModelState& m = Model();
+    TextReader in;
+    const std::string name = "XYZ\\" + m.xyzFileName;
+    if (!OpenText(name, in)) fail(name, "file does not exist!");
+    notice(kImportingXyz);
+    XyzData data = ReadXyzFile(in);
+    notice("");
+    m.cell = data.cell;
+    m.genAtoms = std::move(data.atoms);
+    m.warnings.clear();
+    m.atomTable.built = false;
+  });
 }
 
 XyzData ReadXyzFile(TextReader& in) {

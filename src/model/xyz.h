@@ -22,6 +22,6 @@ XyzData ReadXyzFile(TextReader& in);
 // Reads "XYZ\" + XyzFileName; replaces CellParams and GenAtomList. The reading is a stage
 // of its own once the file is open.
 inline constexpr const char* kImportingXyz = "Importing XYZ data !";
-void ImportXyz(const StageNotice& notice = [](const std::string&) {});
+Status ImportXyz(const StageNotice& notice = [](const std::string&) {});
 
 }  // namespace zire

@@ -102,7 +102,7 @@ void SetCellRange() {
   // A block that cannot be made (more atoms than any structure has) leaves the one shown.
   if (!LoadOrKeep([&] {
         model.cellRange = range;
-        LoadSpaceGroup();
+        return LoadSpaceGroup();
       })) {
     return;
   }
@@ -137,7 +137,7 @@ void OpenXyz() {
 void ResetStructure() {
   ModelState& model = Model();
   if (model.cellFileName.empty() && !OpenCellFile()) return;
-  if (!LoadOrKeep([] { LoadSpaceGroup(); })) return;
+  if (!LoadOrKeep(LoadSpaceGroup)) return;
   ResetViewAndControls();
   model.atomTable.built = false;
   Rebuild();

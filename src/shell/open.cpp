@@ -48,36 +48,35 @@ void ShowModelWarnings() {
 
 }  // namespace
 
-void LoadSpaceGroup() {
-  ReadSpaceGroupBlock();
+Status LoadSpaceGroup() {
+  if (Status read = ReadSpaceGroupBlock(); !read) return read;
   SetupCentring();
   OpenMessage("Generating Atoms of Unit Cell !");
-  try {
-    GenerateCell(ShowStage);
-  } catch (const Failure&) {
+  if (Status generated = GenerateCell(ShowStage); !generated) {
     CloseMessage();  // the box of the generation, or of the form-factor table within it
-    throw;
+    return generated;
   }
   WriteReport();
   ShowModelWarnings();
+  return {};
 }
 
 // A cell that cannot be drawn is refused here like any other bad file, before the drawing
 // would find it.
-bool LoadOrKeep(const std::function<void()>& load) {
+bool LoadOrKeep(const std::function<Status()>& load) {
   ModelState before = Model();
-  try {
-    load();
+  Status status = load();
+  if (status) {
     const ModelState& m = Model();
     if (std::string fault = CellShapeFault(m.cell); !fault.empty()) {
-      fail(m.xyzFileName.empty() ? "CELL\\" + m.cellFileName : "XYZ\\" + m.xyzFileName, fault);
+      status = Failure{fault,
+                       m.xyzFileName.empty() ? "CELL\\" + m.cellFileName : "XYZ\\" + m.xyzFileName};
     }
-    return true;
-  } catch (const Failure& failure) {
-    Model() = std::move(before);
-    ReportFailure(failure);
-    return false;
   }
+  if (status) return true;
+  Model() = std::move(before);
+  ReportFailure(status.failure());
+  return false;
 }
 
 std::string MessageBoxText(const Failure& failure) {
@@ -93,19 +92,21 @@ bool OpenCellByName(const std::string& name) {
   return LoadOrKeep([&] {
     Model().cellFileName = name;
     Model().atomTable.built = false;
-    LoadCellFile();
-    LoadSpaceGroup();
+    if (Status read = LoadCellFile(); !read) return read;
+    return LoadSpaceGroup();
   });
 }
 
 bool OpenCif(const std::filesystem::path& cif, bool keepCellFile) {
   CifConversion converted;
   const bool opened = LoadOrKeep([&] {
-    converted = keepCellFile ? ConvertCif(cif) : ConvertCifInMemory(cif);
+    Result<CifConversion> made = keepCellFile ? ConvertCif(cif) : ConvertCifInMemory(cif);
+    if (!made) return made.status();
+    converted = std::move(made.value());
     Model().cellFileName = converted.cellFileName;
     Model().atomTable.built = false;
-    LoadCellText(converted.cellText);
-    LoadSpaceGroup();
+    if (Status read = LoadCellText(converted.cellText); !read) return read;
+    return LoadSpaceGroup();
   });
   if (opened) ShowNote(converted.note);
   return opened;
@@ -123,12 +124,9 @@ bool OpenCellFile() {
 bool OpenXyzFile(const std::string& name) {
   return LoadOrKeep([&] {
     Model().xyzFileName = name;
-    try {
-      ImportXyz(ShowStage);
-    } catch (const Failure&) {
-      CloseMessage();
-      throw;
-    }
+    Status read = ImportXyz(ShowStage);
+    if (!read) CloseMessage();
+    return read;
   });
 }
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-namespace zire {
+#include "device/failure.h"  // Failure, Status
 
-struct Failure;
+namespace zire {
 
 // A refusal, shown where someone can see it: the waiting message box in a window or script
 // session, with the file's name before the text where the box has room; and on standard
@@ -22,12 +22,12 @@ std::string MessageBoxText(const Failure& failure);
 
 // Finds the block of CellParams.sgnr and SgSetting, copies its operators to "zq.tmp", sets
 // up the centring, generates the cell (its stages in waiting message boxes), writes the
-// report and shows the warnings of the load. A failure is thrown on to the caller.
-void LoadSpaceGroup();
+// report and shows the warnings of the load; or the failure that stopped it.
+Status LoadSpaceGroup();
 
 // Runs `load` (steps that change the model) and checks that the cell can be drawn; on a
 // failure the model is put back as it was, the failure is reported, and the result is false.
-bool LoadOrKeep(const std::function<void()>& load);
+bool LoadOrKeep(const std::function<Status()>& load);
 
 // The cell file `name` of CELL\ made current, read and its cell generated; the view stays.
 bool OpenCellByName(const std::string& name);

@@ -33,7 +33,7 @@ class EditorE2eTest : public test::E2eTest {
     SetWorkDir(work);
     ResetModel();
     Model().cellFileName = name;
-    LoadCellFile();
+    OrFail(LoadCellFile());
     ModelState loaded = Model();
     ResetModel();
     SetWorkDir(".");
