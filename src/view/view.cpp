@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "device/angles.h"       // Radians
 #include "device/clock.h"        // Delay
 #include "model/model.h"         // Model(): atomTable, xyzFileName, cellRange
 #include "postscript/options.h"  // ResetPsViewOptions
@@ -15,8 +16,6 @@
 namespace zire {
 
 namespace {
-
-constexpr double kDegreesToRadians = 0.01745329252;
 
 ViewState viewState;
 CellFrame cellFrame;
@@ -67,7 +66,7 @@ void ResetFrame() {
 }
 
 void RotateView(int code, int sense, float angle) {
-  double theta = angle * kDegreesToRadians;
+  double theta = Radians(angle);
   if (sense == 1) theta = -theta;
   if (code < 1 || code > 3) return;  // 0 and 9: no rotation
   const StepMatrix r{code, static_cast<float>(std::cos(theta)),
