@@ -42,7 +42,6 @@ namespace {
 
 ShellState shellState;
 
-constexpr int kRightButton = 2;
 constexpr int kRotationPaceMs = 200;
 constexpr int kTogglePaceMs = 1000;
 // Shifts, zoom steps, stereo steps and the paper colour redraw at once on this machine: a

@@ -18,7 +18,6 @@ namespace zire {
 
 namespace {
 
-constexpr int kEscape = 27;
 // Below this many atoms every clip waits a little, so that the atom is seen to go.
 constexpr int kSmallStructure = 100;
 constexpr int kClipWaitMs = 500;
@@ -62,7 +61,7 @@ void ClipMode() {
   AtomTable& table = Model().atomTable;
   for (;;) {
     const ClickOrKey press = WaitForClickOrKey();
-    if (press.key == kEscape) break;
+    if (press.key == kKeyEscape) break;
     const int atom = PickAtom(press.x, press.y);
     if (atom == 0) break;  // no shown atom left: nothing more can be clipped
     ++clipped;
