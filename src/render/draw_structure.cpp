@@ -171,7 +171,8 @@ void DrawStructure(int rotationCode, int shiftCode) {
   DrawAtomCounter(Model().atomTable.count);
   HideMouse();
   UseStructureWindow();
-  FillBar(76, 31, 625, 417, CurrentSettings().PaperColor);
+  FillBar(kPictureLeft, Y(kPictureTop), kPictureRight, Y(kPictureBottom),
+          CurrentSettings().PaperColor);
   UsePictureArea();
   Pass pass;
   PaintPasses([&](float zoom, int offset) {

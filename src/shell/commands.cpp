@@ -53,6 +53,8 @@ constexpr size_t kMaxLine = 255;
 // A cell range reaches at most this many cells from the origin (wider ranges change nothing
 // that can be shown, the atom table being full long before).
 constexpr double kRangeLimit = 1.0e6;
+// Fitting puts the farthest atom at this share of the picture's half width or half height.
+constexpr double kFitShare = 0.9;
 
 struct Region {
   int kind;  // 0: any kind
@@ -417,10 +419,11 @@ void FitToWindow() {
   }
   // With every atom at the centre there is nothing to fit: the zoom stays.
   if (h > 0 || vert > 0) {
-    if (h / 276.0 > vert / 194.0) {
-      v.Zoom = static_cast<float>(v.Zoom * 248.4 / h);
+    constexpr double kHalfWidth = kPictureCentreX, kHalfHeight = kPictureCentreY;
+    if (h / kHalfWidth > vert / kHalfHeight) {
+      v.Zoom = static_cast<float>(v.Zoom * (kFitShare * kHalfWidth) / h);
     } else {
-      v.Zoom = static_cast<float>(v.Zoom * 174.6 / vert);
+      v.Zoom = static_cast<float>(v.Zoom * (kFitShare * kHalfHeight) / vert);
     }
   }
   Rebuild();

@@ -206,7 +206,7 @@ void DrawCommandIcons() {
 void DrawPictureFrame(int colour) {
   UseStructureWindow();
   DrawWindowFrame(72, Y(52), 558, 395, 7);
-  FillBar(76, Y(56), 625, Y(442), colour);
+  FillBar(kPictureLeft, Y(kPictureTop), kPictureRight, Y(kPictureBottom), colour);
 }
 
 void DrawStereoControls(bool stereoOn) {

@@ -5,6 +5,7 @@
 #include "device/clock.h"     // Delay
 #include "device/graphics.h"  // Bar, Rectangle, LineRel, OutTextXY, ...
 #include "device/mouse.h"     // HideMouse, ShowMouse
+#include "ui/picture_area.h"  // kPictureLeft, kPictureTop, kPictureRight, kPictureBottom
 #include "ui/rounding.h"      // RoundHalfEven
 
 namespace zire {
@@ -194,10 +195,10 @@ void UseWholeScreen() {
   SetViewPort(0, 0, 639, 479, true);
 }
 void UseStructureWindow() {
-  SetViewPort(0, 25, 639, 479, true);
+  SetViewPort(0, kStructureWindowTop, 639, 479, true);
 }
 void UsePictureArea() {
-  SetViewPort(76, 56, 625, 442, true);
+  SetViewPort(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, true);
 }
 
 void ShowStatusText(std::string_view text) {

@@ -95,8 +95,8 @@ ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset) {
   const double x = static_cast<double>(p[1]) * f * zoom;
   const double y = static_cast<double>(p[2]) * f * zoom;
   if (!std::isfinite(x) || !std::isfinite(y)) out.visible = false;
-  out.X = 276 + RoundPixel(x) + viewState.ShiftX + stereoOffset;
-  out.Y = 194 - RoundPixel(y) + viewState.ShiftY;
+  out.X = kPictureCentreX + RoundPixel(x) + viewState.ShiftX + stereoOffset;
+  out.Y = kPictureCentreY - RoundPixel(y) + viewState.ShiftY;
   return out;
 }
 

@@ -14,6 +14,7 @@
 
 #include "model/cell.h"        // CellParams
 #include "model/spacegroup.h"  // Fractional
+#include "ui/picture_area.h"   // kPictureLeft, kPictureTop: projected points are relative to them
 
 namespace zire {
 
@@ -93,10 +94,6 @@ inline int RoundPixel(double v) {
   const double shifted = v + kShift;
   return static_cast<int>(shifted - kShift);
 }
-
-// The picture area's top left corner on the screen: projected points are relative to it.
-inline constexpr int kPictureLeft = 76;
-inline constexpr int kPictureTop = 56;
 
 struct ProjectedPoint {
   int X = 0, Y = 0;     // picture-area pixels
