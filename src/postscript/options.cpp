@@ -173,7 +173,7 @@ void PostScriptOptions() {
   }
   RestoreArea(290, 280, kSlot);
   Pause();
-  if (v.PostScriptArmed) Redraw(9, 0, 0);
+  if (v.PostScriptArmed) Redraw(kRebuild);
 }
 
 }  // namespace zire

@@ -101,16 +101,16 @@ constexpr Region kRegions[] = {
 };
 
 void Rebuild() {
-  Redraw(9, 0, 0);
+  Redraw(kRebuild);
 }
 
 void Rotate(int axis, int buttons) {
-  Redraw(axis, 0, buttons);
+  Redraw(axis, kNoShift, buttons);
   Delay(kRotationPaceMs);
 }
 
 void Shift(int direction) {
-  Redraw(0, direction, 0);
+  Redraw(kNoRotation, direction);
   Delay(kStepPaceMs);
 }
 
@@ -130,7 +130,7 @@ void SetZoomFactor() {
 void ZoomTo(float& zoom, double next) {
   if (!(View().ZoomFactor > 0) || !(next > 0) || next > std::numeric_limits<float>::max()) return;
   zoom = static_cast<float>(next);
-  Redraw(0, 0, 0);
+  Redraw(kNoRotation);
   Delay(kStepPaceMs);
 }
 
@@ -150,7 +150,7 @@ void ZoomIn() {
 void StereoCloser() {
   ViewState& v = View();
   if (!v.StereoOn || v.StereoSeparation <= 20) return;
-  RotateView(3, 1, v.StereoAngle / 2);
+  RotateView(kRotateVertical, kTurnNegative, v.StereoAngle / 2);
   v.StereoSeparation = static_cast<int16_t>(v.StereoSeparation - 20);
   Rebuild();
   Delay(kStepPaceMs);
@@ -159,7 +159,7 @@ void StereoCloser() {
 void StereoFarther() {
   ViewState& v = View();
   if (!v.StereoOn) return;
-  RotateView(3, 1, v.StereoAngle / 2);
+  RotateView(kRotateVertical, kTurnNegative, v.StereoAngle / 2);
   // No upper limit but the number's own: it stops growing instead of wrapping round.
   if (v.StereoSeparation <= INT16_MAX - 20) {
     v.StereoSeparation = static_cast<int16_t>(v.StereoSeparation + 20);
@@ -185,7 +185,7 @@ void NextPaperColour() {
   s.PaperColor = static_cast<uint8_t>(s.PaperColor >= 15 ? 0 : s.PaperColor + 1);
   DrawBoxControls(s.PaperColor, View().ShowCellBox);
   DrawPictureFrame(s.PaperColor);
-  Redraw(0, 0, 0);
+  Redraw(kNoRotation);
   Delay(kStepPaceMs);
 }
 
@@ -456,18 +456,18 @@ std::string ZoomFactorPrompt(float factor) {
 void RunCommand(CommandCode code, const MouseResult& click) {
   switch (code) {
     case kRotateAxis2:
-      return Rotate(2, click.buttons);
+      return Rotate(kRotateHorizontal, click.buttons);
     case kRotateAxis3:
-      return Rotate(3, click.buttons);
+      return Rotate(kRotateVertical, click.buttons);
     case kRotateAxis1:
-      return Rotate(1, click.buttons);
+      return Rotate(kRotateDepth, click.buttons);
     case kSetAngle:
       return SetAngle();
     case kShiftUp:
     case kShiftDown:
     case kShiftRight:
     case kShiftLeft:
-      return Shift(code - kShiftUp + 1);
+      return Shift(code - kShiftUp + kShiftPictureUp);
     case kSetCellRange:
       return SetCellRange();
     case kZoomOut:

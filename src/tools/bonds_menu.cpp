@@ -78,7 +78,7 @@ void BondsMenu() {
     ToggleBondsShown();
   }
   FreeMouse();
-  if (item != 0) Redraw(9, 0, 0);
+  if (item != 0) Redraw(kRebuild);
   Pause();
 }
 

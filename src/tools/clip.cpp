@@ -68,11 +68,11 @@ void ClipMode() {
     table.shown[static_cast<std::size_t>(atom)] = 0;
     atomLines += ClipAtomLine(atom);
     if (!WriteClipFile(atomLines, clipped)) {
-      Redraw(9, 0, 0);
+      Redraw(kRebuild);
       UseWholeScreen();
       return;
     }
-    Redraw(9, 0, 0);
+    Redraw(kRebuild);
     if (table.count < kSmallStructure) Delay(kClipWaitMs);
     UseWholeScreen();
     if (clipped == table.count) break;

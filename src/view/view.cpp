@@ -30,15 +30,15 @@ void Turn(const StepMatrix& r, ViewPoint& p) {
   const double c = r.c, s = r.s;
   const double p1 = p[0], p2 = p[1], p3 = p[2];
   switch (r.code) {
-    case 1:
+    case kRotateDepth:
       p[1] = static_cast<float>(c * p2 - s * p3);
       p[2] = static_cast<float>(s * p2 + c * p3);
       break;
-    case 2:
+    case kRotateHorizontal:
       p[0] = static_cast<float>(c * p1 - s * p3);
       p[2] = static_cast<float>(s * p1 + c * p3);
       break;
-    case 3:
+    case kRotateVertical:
       p[0] = static_cast<float>(c * p1 + s * p2);
       p[1] = static_cast<float>(-s * p1 + c * p2);
       break;
@@ -67,8 +67,8 @@ void ResetFrame() {
 
 void RotateView(int code, int sense, float angle) {
   double theta = Radians(angle);
-  if (sense == 1) theta = -theta;
-  if (code < 1 || code > 3) return;  // 0 and 9: no rotation
+  if (sense == kTurnNegative) theta = -theta;
+  if (code < kRotateDepth || code > kRotateVertical) return;  // no rotation
   const StepMatrix r{code, static_cast<float>(std::cos(theta)),
                      static_cast<float>(std::sin(theta))};
   AtomTable& table = Model().atomTable;
@@ -102,7 +102,7 @@ ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset) {
 
 void Redraw(int rotationCode, int shiftCode, int sense) {
   if (!viewState.PostScriptArmed) BuildAtomTable();
-  if (rotationCode > 0) RotateView(rotationCode, sense, CurrentSettings().RotationAngle);
+  if (rotationCode > kNoRotation) RotateView(rotationCode, sense, CurrentSettings().RotationAngle);
   // An armed page is written before the screen picture, in the depth order of the last
   // drawing; the writer clears PostScriptArmed.
   if (viewState.PostScriptArmed) WritePostScriptPage();
@@ -134,7 +134,7 @@ void InitView() {
 void StartStereo() {
   viewState.StereoAngle = 3.0f;
   viewState.StereoZoom = viewState.Zoom / 2;
-  Redraw(9, 0, 0);
+  Redraw(kRebuild);
   Delay(1000);
 }
 

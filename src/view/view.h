@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "device/mouse.h"      // MouseButton: the sense of a rotation step
 #include "model/cell.h"        // CellParams
 #include "model/spacegroup.h"  // Fractional
 #include "ui/picture_area.h"   // kPictureLeft, kPictureTop: projected points are relative to them
@@ -79,8 +80,8 @@ Fractional AtomFractional(int atom);  // `frac` of atom 1..count
 // refused with a message (fail) and leaves the table empty.
 void BuildAtomTable();
 
-// One rotation step about view axis `code` (1 depth, 2 horizontal, 3 vertical) by `angle`
-// degrees, negative when sense is 1; codes 0 and 9 change nothing.
+// One rotation step about view axis `code` (a RedrawRotation) by `angle` degrees, negative
+// when `sense` is kTurnNegative; kNoRotation and kRebuild change nothing.
 void RotateView(int code, int sense, float angle);
 
 // Round to the nearest integer, an exact half to the even neighbour, within +-kPixelLimit
@@ -104,9 +105,30 @@ ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset);
 // behind the eye.
 double PerspectiveScale(float depth, bool* visible);
 
-// rotationCode 0 none, 1..3 one step, 9 rebuild; shiftCode 0 none, 1..4 one shift step;
-// sense 1 negative angle. With PostScriptArmed the page of the picture is written first.
-void Redraw(int rotationCode, int shiftCode, int sense);
+// What a redraw does before it draws. A rotation code turns the view one step about an axis,
+// or as kRebuild turns nothing but sorts the depth order anew, as a new or changed structure
+// needs; a shift code moves the picture one shift step.
+enum RedrawRotation : int {
+  kNoRotation = 0,
+  kRotateDepth = 1,       // about p1
+  kRotateHorizontal = 2,  // about p2
+  kRotateVertical = 3,    // about p3
+  kRebuild = 9,
+};
+enum RedrawShift : int {
+  kNoShift = 0,
+  kShiftPictureUp = 1,
+  kShiftPictureDown = 2,
+  kShiftPictureRight = 3,
+  kShiftPictureLeft = 4,
+};
+// The sense of a rotation step is the button state of the click that asks for it: the left
+// button turns by the negative angle, any other state by the positive one.
+enum RotationSense : int { kTurnNegative = kLeftButton, kTurnPositive = kRightButton };
+
+// A redraw for a RedrawRotation, a RedrawShift and a RotationSense. With PostScriptArmed the
+// page of the picture is written first.
+void Redraw(int rotationCode, int shiftCode = kNoShift, int sense = kTurnPositive);
 // The view reset: the ViewState values, bonds shown, the page options of the PostScript
 // room (style, label size, labels, sphere highlight), no XYZ name, the cell range 0..1.
 void ResetView();
