@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <system_error>
 
-#include "device/clock.h"
 #include "device/files.h"
 #include "model/model.h"
 #include "settings/element_table.h"
+#include "ui/text_format.h"  // TimeStamp
 
 namespace zire {
 
@@ -18,10 +18,6 @@ const std::string kStars(74, '*');
 const std::string kRule(74, '-');
 constexpr char kTab = '\t';
 constexpr const char* kEnd = "\r\n";
-
-std::string TwoDigits(int n) {
-  return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n);
-}
 
 void AddHeader(std::string& out, const ModelState& m) {
   const CellParams& c = m.cell;
@@ -91,9 +87,7 @@ std::string FormatI(long value, int width) {
 }
 
 std::string ReportTimeStamp() {
-  DateTime t = Now();
-  return "(" + TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + "/" + std::to_string(t.day) + "." +
-         std::to_string(t.month) + "." + std::to_string(t.year) + ")";
+  return TimeStamp();
 }
 
 std::string ReportFileName(std::string_view cellFileName) {

@@ -9,7 +9,7 @@
 #include "device/mouse.h"       // HideMouse, ShowMouse
 #include "settings/settings.h"  // PaperColor
 #include "ui/panels.h"          // DrawPanel, DrawField, shadowed text, viewports
-#include "ui/text_format.h"     // TwoDigits
+#include "ui/text_format.h"     // ClockText
 #include "view/view.h"          // StereoOn, ShowCellBox
 
 namespace zire {
@@ -272,7 +272,7 @@ void DrawClock() {
   if (now.minute == screenState.clockMinute) return;
   screenState.clockMinute = now.minute;
   DrawField(5, Y(25), 50, 20, 0, 7);
-  CentredShadowText(5, 55, Y(32), 7, TwoDigits(now.hour) + ":" + TwoDigits(now.minute));
+  CentredShadowText(5, 55, Y(32), 7, ClockText(now));
 }
 
 void DrawScreen() {

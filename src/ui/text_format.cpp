@@ -39,10 +39,14 @@ std::string TwoDigits(int n) {
   return n >= 0 && n <= 9 ? "0" + digits : digits;
 }
 
+std::string ClockText(const DateTime& t) {
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
+}
+
 std::string TimeStamp() {
   DateTime t = Now();
-  return "(" + TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + "/" + IntTextPlain(t.day) + "." +
-         IntTextPlain(t.month) + "." + IntTextPlain(t.year) + ")";
+  return "(" + ClockText(t) + "/" + IntTextPlain(t.day) + "." + IntTextPlain(t.month) + "." +
+         IntTextPlain(t.year) + ")";
 }
 
 }  // namespace zire
