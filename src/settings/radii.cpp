@@ -10,7 +10,7 @@
 #include "device/files.h"            // ResolvePath, ReadWholeFile
 #include "device/mouse.h"            // HideMouse, ShowMouse, LimitMouse, WaitForClickOrKey
 #include "settings/element_table.h"  // Elements, kElementCount
-#include "settings/free_format.h"    // FreeReader, NextToken, ParseSingle
+#include "settings/free_format.h"    // FreeReader, ParseSingle
 #include "settings/settings.h"       // CurrentSettings
 #include "ui/entry.h"                // AskReal, RealText
 #include "ui/message.h"              // ShowProblem
@@ -35,9 +35,9 @@ int SetAtRow(int y) {
 
 // One line of the radii file: the name field, then the set-th number.
 bool RadiusOnLine(std::string_view line, int set, float& radius) {
-  FreeReader in{line.substr(std::min(line.size(), static_cast<size_t>(kNameField))), 0, {}};
+  FreeReader in(line.substr(std::min(line.size(), static_cast<size_t>(kNameField))));
   for (int k = 1; k <= set; ++k) {
-    std::string_view token = NextToken(in, true);
+    std::string_view token = in.NextToken(true);
     if (token.empty() || !ParseSingle(token, radius)) return false;
   }
   return true;
