@@ -70,7 +70,7 @@ std::optional<std::string> FreeChoice(std::string_view compact, const std::set<s
 }
 
 // One number of a cell-file line: a blank, then the number in fixed point, the whole field cut
-// to 63 characters (only a number beyond 1e50 or so is that long).
+// to 63 characters (only a number of more than 50 digits is that long).
 std::string Field(double value, int width, int decimals) {
   return (" " + FixedPoint(value, width, decimals)).substr(0, 63);
 }
