@@ -8,8 +8,8 @@
 #include <array>
 #include <cmath>    // std::atan2, std::sqrt, std::fmod
 #include <cstddef>  // std::size_t
-#include <numbers>  // std::numbers::pi
 
+#include "device/angles.h"  // ArcDegrees
 #include "device/graphics.h"
 #include "device/graphics_internal.h"
 
@@ -83,7 +83,7 @@ ArcRange MakeArcRange(int startAngle, int endAngle, i64 rx, i64 ry) {
   arc.start = static_cast<double>(start);
   arc.span = static_cast<double>(span);
   // Half a pixel of the rim, so that the pixels at the end angles are kept.
-  arc.tolerance = 0.5 / static_cast<double>(std::max<i64>({rx, ry, 1})) * 180.0 / std::numbers::pi;
+  arc.tolerance = ArcDegrees(0.5 / static_cast<double>(std::max<i64>({rx, ry, 1})));
   arc.rx = rx;
   arc.ry = ry;
   return arc;
@@ -97,7 +97,7 @@ bool ArcKeeps(const ArcRange& arc, i64 x, i64 up) {
   const double t = (arc.rx > 0 && arc.ry > 0) ? std::atan2(fy * static_cast<double>(arc.rx),
                                                            fx * static_cast<double>(arc.ry))
                                               : std::atan2(fy, fx);
-  const double degrees = t * 180.0 / std::numbers::pi;
+  const double degrees = ArcDegrees(t);
   const double from = std::fmod(degrees - arc.start + 720.0, 360.0);
   return from <= arc.span + arc.tolerance || from >= 360.0 - arc.tolerance;
 }

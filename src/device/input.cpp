@@ -62,9 +62,9 @@ void PointerMoved(int x, int y) {
 }
 
 void ButtonDown(int button) {
-  if (button < 0 || button > 2) return;
+  if (button < kLeftIndex || button > kMiddleIndex) return;
   inputState.buttons |= 1 << button;
-  if (button == 0) {
+  if (button == kLeftIndex) {
     ++inputState.leftPresses;
     inputState.pressX = inputState.x;
     inputState.pressY = inputState.y;
@@ -72,7 +72,7 @@ void ButtonDown(int button) {
 }
 
 void ButtonUp(int button) {
-  if (button < 0 || button > 2) return;
+  if (button < kLeftIndex || button > kMiddleIndex) return;
   inputState.buttons &= ~(1 << button);
 }
 

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <deque>
 
+#include "device/mouse.h"  // ButtonIndex, MouseButton
+
 namespace zire {
 
 struct InputState {
   bool mousePresent = false;
   int x = 0, y = 0;            // pointer position, 640 x 480 screen pixels
-  int buttons = 0;             // bit 0 left, bit 1 right, bit 2 middle
+  int buttons = 0;             // MouseButton bits
   int leftPresses = 0;         // left presses since the last GetPress
   int pressX = 0, pressY = 0;  // position of the last left press
   // A scripted click: delivered, then seen by one GetPress, then released at the next poll.
@@ -39,7 +41,7 @@ void BackendCursorChanged();  // hide counter or position or limits changed
 
 // Input events as the backends deliver them.
 void PointerMoved(int x, int y);
-void ButtonDown(int button);  // 0 left, 1 right, 2 middle
+void ButtonDown(int button);  // a ButtonIndex
 void ButtonUp(int button);
 void KeyTyped(uint8_t key);
 

@@ -108,8 +108,8 @@ ClickOrKey WaitForClickOrKey() {
       if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
       result.key = key;
     }
-  } while (result.key == 200 && result.buttons == 0);
-  if (result.key == 13) result.buttons = 2;
+  } while (result.key == kNoKey && result.buttons == 0);
+  if (result.key == kKeyEnter) result.buttons = kRightButton;
   MouseResult at = GetMouse();
   result.x = at.x;
   result.y = at.y;

@@ -1,11 +1,25 @@
 // Mouse: the polled pointer with its hide counter, press information and range limits.
 #pragma once
 
+#include "device/keyboard.h"  // Key: the key of a ClickOrKey
+
 namespace zire {
+
+// The pointer's buttons: their numbers as the backends report them, and their bits in a
+// button state (MouseResult::buttons, PressInfo::state, ClickOrKey::buttons).
+enum ButtonIndex : int { kLeftIndex = 0, kRightIndex = 1, kMiddleIndex = 2 };
+enum MouseButton : int {
+  kLeftButton = 1 << kLeftIndex,
+  kRightButton = 1 << kRightIndex,
+  kMiddleButton = 1 << kMiddleIndex,
+};
+
+// ClickOrKey::key when no key was typed.
+inline constexpr int kNoKey = 200;
 
 struct MouseResult {
   int x = 0, y = 0;
-  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int buttons = 0;  // MouseButton bits
 };
 
 struct PressInfo {
@@ -17,7 +31,7 @@ struct PressInfo {
 struct ClickOrKey {
   int x = 0, y = 0;
   int buttons = 0;
-  int key = 200;  // 200: no key
+  int key = kNoKey;
 };
 
 void InitMouse();
@@ -31,6 +45,7 @@ PressInfo GetPress();
 void LimitMouse(int xmin, int xmax, int ymin, int ymax);
 void FreeMouse();
 MouseResult WaitForClick();
+// Waits for a press or a key: a letter reads as its capital, Enter as the right button.
 ClickOrKey WaitForClickOrKey();
 void AdaptMouseToGraphics(int driver, int page);
 

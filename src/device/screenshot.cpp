@@ -1,11 +1,14 @@
-// Screenshots (see screenshot.h), written with libpng through a temporary file.
+// Screenshots (see screenshot.h): the PNG is made in memory with libpng, then written
+// completely or not at all.
 #include "device/screenshot.h"
 
 #include <png.h>
 
-#include <cstdio>
+#include <new>
+#include <string>
 #include <vector>
 
+#include "device/files.h"  // WriteFileAtomic
 #include "device/graphics.h"
 #include "device/palette.h"
 
@@ -13,7 +16,21 @@ namespace zire {
 
 namespace {
 
-bool WritePng(std::FILE* file, const std::vector<uint8_t>& rgb) {
+// libpng's output: the bytes go to the end of the string.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  bool stored = true;
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    stored = false;
+  }
+  if (!stored) png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp) {}
+
+bool EncodePng(const std::vector<uint8_t>& rgb, std::string& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -21,7 +38,7 @@ bool WritePng(std::FILE* file, const std::vector<uint8_t>& rgb) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, AppendBytes, FlushNothing);
   png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -46,15 +63,8 @@ bool WriteScreenPng(const std::filesystem::path& path, std::string* error) {
     rgb[3 * i + 1] = c[1];
     rgb[3 * i + 2] = c[2];
   }
-  std::filesystem::path temp = path;
-  temp += ".tmp~";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  bool ok = file && WritePng(file, rgb);
-  if (file && std::fclose(file) != 0) ok = false;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
+  std::string bytes;
+  if (!EncodePng(rgb, bytes) || !WriteFileAtomic(path, bytes, nullptr)) {
     if (error) *error = "cannot write " + path.string();
     return false;
   }

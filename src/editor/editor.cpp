@@ -25,9 +25,6 @@ namespace zire {
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-
 struct Area {
   int x1, x2, y1, y2;  // screen, inclusive
   FormTarget target;

@@ -14,8 +14,6 @@ namespace zire {
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
 constexpr int kFrameColour = 9;
 constexpr int kPageStrip = 7;  // the column at the right edge
 

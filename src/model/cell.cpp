@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "device/angles.h"  // Radians
 #include "device/failure.h"
 #include "model/generate.h"  // kMaxAtoms
 #include "model/model.h"
@@ -13,8 +14,6 @@
 namespace zire {
 
 namespace {
-
-constexpr double kDegreesToRadians = 0.01745329252;
 
 AsymAtom ReadAtomLine(TextReader& in, int32_t index) {
   AsymAtom atom;
@@ -130,9 +129,9 @@ void InstallCellFile(CellFileData data) {
 }
 
 float CellVolume(float a, float b, float c, float alpha, float beta, float gamma) {
-  const double ca = std::cos(alpha * kDegreesToRadians);
-  const double cb = std::cos(beta * kDegreesToRadians);
-  const double cg = std::cos(gamma * kDegreesToRadians);
+  const double ca = std::cos(Radians(alpha));
+  const double cb = std::cos(Radians(beta));
+  const double cg = std::cos(Radians(gamma));
   const double radicand = 1 + 2 * ca * cb * cg - ca * ca - cb * cb - cg * cg;
   if (!(radicand > 0)) return 0.0f;  // angles that make no cell
   return static_cast<float>(static_cast<double>(a) * b * c * std::sqrt(radicand));

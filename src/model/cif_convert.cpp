@@ -6,6 +6,7 @@
 
 #include "device/failure.h"
 #include "device/files.h"
+#include "device/fixed_point.h"  // FixedPoint
 #include "model/cif.h"
 #include "model/generate.h"  // kMaxAtoms
 
@@ -68,10 +69,10 @@ std::optional<std::string> FreeChoice(std::string_view compact, const std::set<s
   return std::nullopt;
 }
 
-std::string Fixed(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
+// One number of a cell-file line: a blank, then the number in fixed point, the whole field cut
+// to 63 characters (only a number of more than 50 digits is that long).
+std::string Field(double value, int width, int decimals) {
+  return (" " + FixedPoint(value, width, decimals)).substr(0, 63);
 }
 
 std::string SettingText(const TableSetting& s) {
@@ -84,8 +85,8 @@ std::string AtomLine(const CifSite& site) {
   label.resize(kLabelLength, ' ');
   char number[16];
   std::snprintf(number, sizeof number, "%4d", site.element);
-  return label + number + Fixed(" %10.6f", site.x) + Fixed(" %10.6f", site.y) +
-         Fixed(" %10.6f", site.z) + Fixed(" %9.4f", site.b);
+  return label + number + Field(site.x, 10, 6) + Field(site.y, 10, 6) + Field(site.z, 10, 6) +
+         Field(site.b, 9, 4);
 }
 
 // The names a converted cell file may take: NAME.CEL, then NAME1.CEL, NAME2.CEL, ...
@@ -175,9 +176,8 @@ std::string CellFileText(const CifStructure& cif, const std::optional<TableSetti
 
   std::string text;
   auto line = [&text](const std::string& s) { text += s + "\r\n"; };
-  line("CELL " + Fixed(" %9.5f", cif.cell[0]) + Fixed(" %9.5f", cif.cell[1]) +
-       Fixed(" %9.5f", cif.cell[2]) + Fixed(" %9.4f", cif.cell[3]) + Fixed(" %9.4f", cif.cell[4]) +
-       Fixed(" %9.4f", cif.cell[5]));
+  line("CELL " + Field(cif.cell[0], 9, 5) + Field(cif.cell[1], 9, 5) + Field(cif.cell[2], 9, 5) +
+       Field(cif.cell[3], 9, 4) + Field(cif.cell[4], 9, 4) + Field(cif.cell[5], 9, 4));
   char count[32];
   std::snprintf(count, sizeof count, "NATOM %4zu", sites.size());
   line(count);

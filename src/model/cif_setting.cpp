@@ -16,28 +16,6 @@ namespace {
 
 using Tran = std::array<int, 3>;
 
-// The lattice translations of each lattice code of the table, in 24ths (0.66666666 is 16).
-std::vector<Tran> CentringOf(int latticeCode) {
-  switch (latticeCode) {
-    case 4:
-      return {{0, 12, 12}};
-    case 5:
-      return {{12, 0, 12}};
-    case 6:
-      return {{12, 12, 0}};
-    case 7:
-      return {{0, 12, 12}, {12, 0, 12}, {12, 12, 0}};
-    case 13:
-      return {{12, 12, 12}};
-    case 14:
-      return {{16, 8, 8}, {8, 16, 16}};
-    case 15:
-      return {{8, 16, 8}, {16, 8, 16}};
-    default:
-      return {};
-  }
-}
-
 int Wrapped(int t) {
   return ((t % kSymDen) + kSymDen) % kSymDen;
 }
@@ -78,15 +56,6 @@ SymOp Negated(SymOp op) {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-// The table's own test for a block header: "#14" not followed by another digit.
-bool HeaderHasKey(std::string_view line, std::string_view key) {
-  for (size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
-    size_t after = at + key.size();
-    if (after == line.size() || !IsDigit(line[after])) return true;
-  }
-  return false;
 }
 
 struct TableBlock {
@@ -144,9 +113,9 @@ std::vector<TableBlock> ReadTable(TextReader& in) {
 // order whose header holds the key and whose setting is the one asked for.
 bool LookupFinds(const std::vector<TableBlock>& blocks, size_t index) {
   const TableBlock& wanted = blocks[index];
-  const std::string key = "#" + std::to_string(wanted.sgnr);
   for (size_t i = 0; i < blocks.size(); ++i) {
-    if (HeaderHasKey(blocks[i].header, key) && (blocks[i].setting & 0xFF) == wanted.setting) {
+    if (HasBlockKey(blocks[i].header, wanted.sgnr) &&
+        (blocks[i].setting & 0xFF) == wanted.setting) {
       return i == index;
     }
   }
@@ -162,7 +131,7 @@ double CellDistance(double a, double b) {
 
 std::vector<SymOp> BlockGroup(const std::vector<std::string>& operatorLines, int centric,
                               int latticeCode) {
-  std::vector<Tran> centring = CentringOf(latticeCode);
+  std::vector<Tran> centring = CentringTranslations(latticeCode);
   centring.insert(centring.begin(), Tran{0, 0, 0});
   std::set<SymOp> group;
   for (const std::string& line : operatorLines) {
@@ -188,7 +157,7 @@ std::optional<TableSetting> FindTableSetting(TextReader& in, const std::vector<S
     const TableBlock& b = blocks[i];
     if (b.setting < 1 || b.setting > 99 || b.sgnr < 1 || b.sgnr > 230) continue;
     const size_t order =
-        b.lines.size() * (CentringOf(b.lattice).size() + 1) * (b.centric == 1 ? 2 : 1);
+        b.lines.size() * (CentringTranslations(b.lattice).size() + 1) * (b.centric == 1 ? 2 : 1);
     if (order != group.size()) continue;  // cannot be the same set
     if (BlockGroup(b.lines, b.centric, b.lattice) != group) continue;
     if (!LookupFinds(blocks, i)) continue;

@@ -1,33 +1,19 @@
 // Reading the model's text files: free-format numbers that may continue on the following
-// lines, fixed columns, the rest of a line, and whole-field numbers. Lines end with CR LF, LF
-// or a CR alone; a carriage return never becomes part of a field.
+// lines, fixed columns, the rest of a line (device/text_reader.h), and whole-field numbers.
+// Lines end with CR LF, LF or a CR alone; a carriage return never becomes part of a field.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "device/text_reader.h"  // TextCursor
 #include "model/cell.h"
 
 namespace zire {
 
-struct TextReader {
+struct TextReader : TextCursor {
   std::string name;  // the file as the user knows it ("CELL\QUARTZ.CEL"), for messages
-  std::string text;
-  size_t pos = 0;
-  int line = 1;  // line of `pos`, from 1
 
-  bool AtEnd() const { return pos >= text.size(); }
-  bool AtLineEnd() const;
-  // Up to n characters of the current line; never reads past its end.
-  std::string ReadChars(size_t n);
-  // The rest of the current line; the reader moves to the start of the next line.
-  std::string ReadRestOfLine();
-  // The rest of the current line, the reader staying where it is.
-  std::string_view PeekRestOfLine() const;
-  void SkipLine() { ReadRestOfLine(); }
-  // The next whole line; false at the end of the text.
-  bool ReadLine(std::string& line);
   // Free-format numbers: blanks, tabs and line ends before the number are passed over; a
   // number missing because the text ends reads as 0. Anything else that is not a number
   // fails with a message naming the file and the line.
@@ -35,10 +21,6 @@ struct TextReader {
   long ReadInteger(long min, long max);
   // Fails with "<name> line <line>: <what>".
   [[noreturn]] void Fail(std::string_view what) const;
-
- private:
-  std::string_view NextToken();
-  void SkipLineEnd();  // at a line end: past it, to the start of the next line
 };
 
 // Reads `path` (resolved from the DOS name) into a reader; false when it cannot be opened.

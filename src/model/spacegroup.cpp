@@ -5,6 +5,7 @@
 
 #include "device/failure.h"
 #include "device/files.h"
+#include "model/cif.h"  // kSymDen
 #include "model/generate.h"
 #include "model/model.h"
 #include "model/reader.h"
@@ -12,20 +13,6 @@
 namespace zire {
 
 namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// The key "#14" occurs in `line` not followed by another digit, so that "#1" does not
-// find the headers of 12, 100 or 199.
-bool ContainsKey(std::string_view line, std::string_view key) {
-  for (size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
-    size_t after = at + key.size();
-    if (after == line.size() || !IsDigit(line[after])) return true;
-  }
-  return false;
-}
 
 uint8_t Low8(long v) {
   return static_cast<uint8_t>(v & 0xFF);
@@ -46,11 +33,10 @@ bool ReadParameterLine(TextReader& in, SgBlock& block) {
 
 // Positions the reader after the parameter line of the block of `sgnr` and `setting`.
 SgBlock FindBlock(TextReader& in, int sgnr, uint8_t setting) {
-  const std::string key = "#" + std::to_string(sgnr);
   SgBlock block;
   std::string line;
   while (in.ReadLine(line)) {
-    if (!ContainsKey(line, key)) continue;
+    if (!HasBlockKey(line, sgnr)) continue;
     if (!ReadParameterLine(in, block)) break;
     if (block.setting == setting) return block;
   }
@@ -83,6 +69,36 @@ bool IsOneOf(char c, std::string_view set) {
 
 }  // namespace
 
+bool HasBlockKey(std::string_view line, int sgnr) {
+  const std::string key = "#" + std::to_string(sgnr);
+  for (size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
+    const size_t after = at + key.size();
+    if (after == line.size() || line[after] < '0' || line[after] > '9') return true;
+  }
+  return false;
+}
+
+std::vector<std::array<int, 3>> CentringTranslations(int latticeCode) {
+  switch (latticeCode) {
+    case 4:
+      return {{0, 12, 12}};
+    case 5:
+      return {{12, 0, 12}};
+    case 6:
+      return {{12, 12, 0}};
+    case 7:
+      return {{0, 12, 12}, {12, 0, 12}, {12, 12, 0}};
+    case 13:
+      return {{12, 12, 12}};
+    case 14:
+      return {{16, 8, 8}, {8, 16, 16}};
+    case 15:
+      return {{8, 16, 8}, {16, 8, 16}};
+    default:
+      return {};
+  }
+}
+
 SgBlock ReadSpaceGroupBlock(TextReader& in, int sgnr, uint8_t setting,
                             std::vector<std::string>& operatorLines) {
   SgBlock block = FindBlock(in, sgnr, setting);
@@ -113,33 +129,12 @@ Status ReadSpaceGroupBlock() {
 void SetupCentring() {
   CentringVectors& cv = Model().centring;
   cv = CentringVectors{};
-  auto set = [&cv](std::initializer_list<std::array<float, 3>> vectors) {
-    for (const auto& t : vectors) cv.t[static_cast<size_t>(cv.count++)] = t;
-  };
-  switch (Model().sgBlock.fields[kLatticeCodeField]) {
-    case 4:
-      set({{0.0f, 0.5f, 0.5f}});
-      break;
-    case 5:
-      set({{0.5f, 0.0f, 0.5f}});
-      break;
-    case 6:
-      set({{0.5f, 0.5f, 0.0f}});
-      break;
-    case 7:
-      set({{0.0f, 0.5f, 0.5f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.5f, 0.0f}});
-      break;
-    case 13:
-      set({{0.5f, 0.5f, 0.5f}});
-      break;
-    case 14:
-      set({{0.66666666f, 0.33333333f, 0.33333333f}, {0.33333333f, 0.66666666f, 0.66666666f}});
-      break;
-    case 15:
-      set({{0.33333333f, 0.66666666f, 0.33333333f}, {0.66666666f, 0.33333333f, 0.66666666f}});
-      break;
-    default:
-      break;
+  // 16/24 and 8/24 in single precision are 0.66666666 and 0.33333333.
+  constexpr float kDen = kSymDen;
+  for (const auto& t : CentringTranslations(Model().sgBlock.fields[kLatticeCodeField])) {
+    cv.t[static_cast<size_t>(cv.count++)] = {static_cast<float>(t[0]) / kDen,
+                                             static_cast<float>(t[1]) / kDen,
+                                             static_cast<float>(t[2]) / kDen};
   }
 }
 

@@ -45,6 +45,12 @@ Status ReadSpaceGroupBlock();
 struct TextReader;
 SgBlock ReadSpaceGroupBlock(TextReader& in, int sgnr, uint8_t setting,
                             std::vector<std::string>& operatorLines);
+// Whether `line` is a header of the blocks of `sgnr` as the lookup finds it: "#14" not
+// followed by another digit, so that "#1" does not find the headers of 12, 100 or 199.
+bool HasBlockKey(std::string_view line, int sgnr);
+// The lattice translations of a lattice code of the table, in 24ths of the cell edges.
+std::vector<std::array<int, 3>> CentringTranslations(int latticeCode);
+// The centring of the selected block as vectors of the generation.
 void SetupCentring();
 
 OperatorText SplitOperator(std::string_view line);

@@ -19,9 +19,7 @@ namespace zire {
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;  // also Enter
-constexpr int kCellWidth = 32;   // table places, in pixels
+constexpr int kCellWidth = 32;  // table places, in pixels
 constexpr int kCellHeight = 35;
 constexpr int kLabelColour = 7;
 

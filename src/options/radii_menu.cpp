@@ -39,10 +39,10 @@ int ChooseRadiiSet() {
   int choice = -1;
   while (choice < 0) {
     ClickOrKey press = WaitForClickOrKey();
-    if (press.buttons == 1) {
+    if (press.buttons == kLeftButton) {
       int set = SetAtRow(press.y);
       if (set > 0) choice = set;
-    } else if (press.buttons == 2) {  // the right button, or Enter
+    } else if (press.buttons == kRightButton) {  // the right button, or Enter
       choice = 0;
     }
   }

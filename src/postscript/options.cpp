@@ -184,7 +184,7 @@ void PostScriptOptions() {
   // The page is written in the depth order of the last drawing, before the screen picture.
   if (v.PostScriptArmed) {
     WritePostScriptPage();
-    Redraw(9, 0, 0);
+    Redraw(kRebuild);
   }
 }
 

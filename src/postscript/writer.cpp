@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
-#include "device/files.h"  // ResolvePath, WriteFileAtomic
+#include "device/files.h"        // ResolvePath, WriteFileAtomic
+#include "device/fixed_point.h"  // FixedPoint
 
 namespace zire {
 
@@ -85,16 +85,8 @@ void ResetPsWriter() {
 
 std::string FixedText(double value, int width, int decimals) {
   if (!std::isfinite(value)) value = 0;
-  std::array<char, 64> buffer{};
   // Beyond 1e30 a page has no use for the digits; the field just stays readable.
-  value = std::clamp(value, -1e30, 1e30);
-  int n = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
-  std::string text(buffer.data(), static_cast<std::size_t>(std::max(n, 0)));
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  if (static_cast<int>(text.size()) < width) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  return text;
+  return FixedPoint(std::clamp(value, -1e30, 1e30), width, decimals, ZeroSign::Plain);
 }
 
 std::string PsStringText(std::string_view text) {

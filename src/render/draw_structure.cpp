@@ -47,16 +47,16 @@ void ApplyShift(int shiftCode) {
   ViewState& v = View();
   const int step = RoundPixel(v.ShiftStep);
   switch (shiftCode) {
-    case 1:
+    case kShiftPictureUp:
       v.ShiftY = Saturated(v.ShiftY - step);
       break;
-    case 2:
+    case kShiftPictureDown:
       v.ShiftY = Saturated(v.ShiftY + step);
       break;
-    case 3:
+    case kShiftPictureRight:
       v.ShiftX = Saturated(v.ShiftX + step);
       break;
-    case 4:
+    case kShiftPictureLeft:
       v.ShiftX = Saturated(v.ShiftX - step);
       break;
     default:
@@ -163,7 +163,8 @@ void ResetRender() {
 }
 
 void DrawStructure(int rotationCode, int shiftCode) {
-  if (rotationCode == 2 || rotationCode == 3 || rotationCode == 9) {
+  if (rotationCode == kRotateHorizontal || rotationCode == kRotateVertical ||
+      rotationCode == kRebuild) {
     SortAtomsByDepth();
     SortCornersByDepth();
   }
@@ -171,7 +172,8 @@ void DrawStructure(int rotationCode, int shiftCode) {
   DrawAtomCounter(Model().atomTable.count);
   HideMouse();
   UseStructureWindow();
-  FillBar(76, 31, 625, 417, CurrentSettings().PaperColor);
+  FillBar(kPictureLeft, Y(kPictureTop), kPictureRight, Y(kPictureBottom),
+          CurrentSettings().PaperColor);
   UsePictureArea();
   Pass pass;
   PaintPasses([&](float zoom, int offset) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "device/angles.h"           // Radians
 #include "device/clock.h"            // Random
 #include "device/graphics.h"         // FillEllipse, Line, PutPixel, ...
 #include "model/model.h"             // Model().cell.c
@@ -16,15 +17,13 @@ namespace zire {
 
 namespace {
 
-constexpr double kDegreesToRadians = 0.01745329252;
-
 // Cosine and sine of the whole degrees 0..359 of the highlight speckle.
 struct DegreeTable {
   std::array<double, 360> cos{}, sin{};
   DegreeTable() {
     for (std::size_t w = 0; w < 360; ++w) {
-      cos[w] = std::cos(static_cast<double>(w) * kDegreesToRadians);
-      sin[w] = std::sin(static_cast<double>(w) * kDegreesToRadians);
+      cos[w] = std::cos(Radians(static_cast<double>(w)));
+      sin[w] = std::sin(Radians(static_cast<double>(w)));
     }
   }
 };

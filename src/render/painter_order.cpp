@@ -129,9 +129,9 @@ void PaintInDepthOrder(const PainterSteps& steps) {
 void PaintPasses(const std::function<void(float zoom, int offset)>& pass) {
   const ViewState& v = View();
   if (!v.StereoOn) return pass(v.Zoom, 0);
-  RotateView(3, 1, v.StereoAngle);
+  RotateView(kRotateVertical, kTurnNegative, v.StereoAngle);
   pass(v.StereoZoom, v.StereoSeparation);
-  RotateView(3, 2, v.StereoAngle);
+  RotateView(kRotateVertical, kTurnPositive, v.StereoAngle);
   pass(v.StereoZoom, -v.StereoSeparation);
 }
 

@@ -10,7 +10,7 @@ namespace zire {
 
 void Redraw(int rotationCode, int shiftCode, int sense) {
   BuildAtomTable();
-  if (rotationCode > 0) RotateView(rotationCode, sense, CurrentSettings().RotationAngle);
+  if (rotationCode > kNoRotation) RotateView(rotationCode, sense, CurrentSettings().RotationAngle);
   DrawStructure(rotationCode, shiftCode);
 }
 
@@ -18,7 +18,7 @@ void StartStereo() {
   ViewState& v = View();
   v.StereoAngle = 3.0f;
   v.StereoZoom = v.Zoom / 2;
-  Redraw(9, 0, 0);
+  Redraw(kRebuild);
   Delay(1000);
 }
 

@@ -16,7 +16,8 @@ namespace zire {
 const std::vector<ProjectedAtom>& ProjectedAtoms();
 void ResetRender();
 
-// rotationCode 2, 3 and 9 sort by depth first; shiftCode 1 up, 2 down, 3 right, 4 left.
+// Redraw's codes (view.h): a turn about the horizontal or vertical axis and a rebuild sort by
+// depth first; a shift code moves the picture first.
 void DrawStructure(int rotationCode, int shiftCode);
 
 // The twelve edges of the cell box as pairs of corner numbers, in drawing order.

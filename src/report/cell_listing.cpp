@@ -17,8 +17,6 @@ namespace zire {
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;  // also Enter
 constexpr int kSaveSlot = 1;
 
 // The content area, cleared at every change of page; whatever a page writes stays inside it.

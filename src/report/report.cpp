@@ -2,13 +2,13 @@
 #include "report/report.h"
 
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
-#include "device/clock.h"
 #include "device/files.h"
+#include "device/fixed_point.h"  // FixedPoint
 #include "model/model.h"
 #include "settings/element_table.h"
+#include "ui/text_format.h"  // TimeStamp
 
 namespace zire {
 
@@ -18,10 +18,6 @@ const std::string kStars(74, '*');
 const std::string kRule(74, '-');
 constexpr char kTab = '\t';
 constexpr const char* kEnd = "\r\n";
-
-std::string TwoDigits(int n) {
-  return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n);
-}
 
 void AddHeader(std::string& out, const ModelState& m) {
   const CellParams& c = m.cell;
@@ -71,15 +67,7 @@ void AddGeneratedAtoms(std::string& out, const ModelState& m) {
 }  // namespace
 
 std::string FormatF(float value, int width, int decimals) {
-  double v = value == 0.0f ? 0.0 : static_cast<double>(value);  // no "-0.000" for a zero
-  char buffer[64];
-  int n = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, v);
-  if (n < 0) return std::string();
-  if (static_cast<size_t>(n) < sizeof buffer) return buffer;
-  std::string wide(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(wide.data(), wide.size(), "%*.*f", width, decimals, v);
-  wide.resize(static_cast<size_t>(n));
-  return wide;
+  return FixedPoint(value, width, decimals, ZeroSign::PlainExactZero);  // no "-0.000" for a zero
 }
 
 std::string FormatI(long value, int width) {
@@ -91,9 +79,7 @@ std::string FormatI(long value, int width) {
 }
 
 std::string ReportTimeStamp() {
-  DateTime t = Now();
-  return "(" + TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + "/" + std::to_string(t.day) + "." +
-         std::to_string(t.month) + "." + std::to_string(t.year) + ")";
+  return TimeStamp();
 }
 
 std::string ReportFileName(std::string_view cellFileName) {

@@ -18,7 +18,7 @@ void WriteReport();
 // characters (wider when needed), I(w) an integer right-aligned in w characters.
 std::string FormatF(float value, int width, int decimals);
 std::string FormatI(long value, int width = 0);
-// "(09:05/7.3.2004)" from the clock.
+// The time stamp of the header, "(09:05/7.3.2004)": TimeStamp (ui/text_format.h).
 std::string ReportTimeStamp();
 
 }  // namespace zire

@@ -1,24 +1,20 @@
 // Free-format reading of numbers from text, as the configuration and radii files are read:
 // blanks and line ends before a number are skipped, a number ends at the next blank or line
-// end, and the end of the text reads as the number 0.
+// end, and the end of the text reads as the number 0. Lines end with LF (device/text_reader.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "device/text_reader.h"  // TextCursor
+
 namespace zire {
 
-struct FreeReader {
-  std::string_view text;
-  size_t pos = 0;
+struct FreeReader : TextCursor {
+  explicit FreeReader(std::string_view textToRead);
   std::string error;  // what was refused, with its line number
 };
-
-// The next number's text; empty at the end of the text. `withinLine` stops at a line end
-// instead of skipping it (the rest of the line has no more numbers).
-std::string_view NextToken(FreeReader& in, bool withinLine = false);
-void SkipLine(FreeReader& in);  // past the next line end
 
 // An optional sign and digits; the value keeps its low 8 bits (256 reads as 0, -1 as 255).
 // False, with `in.error` set, for anything else.

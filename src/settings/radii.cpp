@@ -7,7 +7,7 @@
 
 #include "device/files.h"            // ResolvePath, ReadWholeFile
 #include "settings/element_table.h"  // Elements, kElementCount
-#include "settings/free_format.h"    // FreeReader, NextToken, ParseSingle
+#include "settings/free_format.h"    // FreeReader, ParseSingle
 
 namespace zire {
 
@@ -20,9 +20,9 @@ constexpr int kNameField = 7;
 
 // One line of the radii file: the name field, then the set-th number.
 bool RadiusOnLine(std::string_view line, int set, float& radius) {
-  FreeReader in{line.substr(std::min(line.size(), static_cast<size_t>(kNameField))), 0, {}};
+  FreeReader in(line.substr(std::min(line.size(), static_cast<size_t>(kNameField))));
   for (int k = 1; k <= set; ++k) {
-    std::string_view token = NextToken(in, true);
+    std::string_view token = in.NextToken(true);
     if (token.empty() || !ParseSingle(token, radius)) return false;
   }
   return true;
@@ -60,4 +60,5 @@ bool ParseRadiiSet(std::string_view text, int set, std::array<float, kElementCou
   return true;
 }
 
+#include "settings/free_format.h"  // FreeReader, ParseSingle
 }  // namespace zire

@@ -114,22 +114,22 @@ std::string SettingsText(const SettingsFile& file) {
 
 bool ParseSettingsText(std::string_view text, SettingsFile& file, std::string* error) {
   // A DOS end-of-file mark ends the text.
-  FreeReader in{text.substr(0, text.find('\x1a')), 0, {}};
+  FreeReader in(text.substr(0, text.find('\x1a')));
   bool ok = true;
   for (uint8_t& c : file.color) ok = ok && ReadColor(in, c);
-  SkipLine(in);
+  in.SkipLine();
   for (float& r : file.radius) {
     ok = ok && ReadSingle(in, r);
-    SkipLine(in);
+    in.SkipLine();
   }
   Settings& s = file.settings;
   for (uint8_t* c : {&s.CellColor, &s.BondColor, &s.PaperColor}) {
     ok = ok && ReadColor(in, *c);
-    SkipLine(in);
+    in.SkipLine();
   }
   for (float* r : {&s.PerspectiveFactor, &s.RadiusFactor, &s.RotationAngle}) {
     ok = ok && ReadSingle(in, *r);
-    SkipLine(in);
+    in.SkipLine();
   }
   if (!ok && error) *error = in.error;
   return ok;

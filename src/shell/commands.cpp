@@ -45,7 +45,6 @@ namespace {
 
 ShellState shellState;
 
-constexpr int kRightButton = 2;
 // A cell range reaches at most this many cells from the origin (wider ranges change nothing
 // that can be shown, the atom table being full long before).
 constexpr double kRangeLimit = 1.0e6;
@@ -273,18 +272,18 @@ std::array<double, 3> ParseTriple(std::string_view text) {
 void RunCommand(CommandCode code, const MouseResult& click) {
   switch (code) {
     case kRotateAxis2:
-      return Rotate(2, click.buttons);
+      return Rotate(kRotateHorizontal, click.buttons);
     case kRotateAxis3:
-      return Rotate(3, click.buttons);
+      return Rotate(kRotateVertical, click.buttons);
     case kRotateAxis1:
-      return Rotate(1, click.buttons);
+      return Rotate(kRotateDepth, click.buttons);
     case kSetAngle:
       return SetAngle();
     case kShiftUp:
     case kShiftDown:
     case kShiftRight:
     case kShiftLeft:
-      return Shift(code - kShiftUp + 1);
+      return Shift(code - kShiftUp + kShiftPictureUp);
     case kSetCellRange:
       return SetCellRange();
     case kZoomOut:

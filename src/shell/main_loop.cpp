@@ -33,7 +33,7 @@ bool OpenCommandLineFile(const std::string& argument, bool rendering) {
   if (!opened) return false;
   Shell().InputLoaded = true;
   ShowFileName(Model().cellFileName);
-  Redraw(9, 0, 0);
+  Redraw(kRebuild);
   return true;
 }
 

@@ -9,7 +9,7 @@
 #include "device/mouse.h"       // HideMouse, ShowMouse
 #include "settings/settings.h"  // PaperColor
 #include "ui/panels.h"          // DrawPanel, DrawField, shadowed text, viewports
-#include "ui/text_format.h"     // TwoDigits
+#include "ui/text_format.h"     // ClockText
 #include "view/view.h"          // StereoOn, ShowCellBox
 
 namespace zire {
@@ -206,7 +206,7 @@ void DrawCommandIcons() {
 void DrawPictureFrame(int colour) {
   UseStructureWindow();
   DrawWindowFrame(72, Y(52), 558, 395, 7);
-  FillBar(76, Y(56), 625, Y(442), colour);
+  FillBar(kPictureLeft, Y(kPictureTop), kPictureRight, Y(kPictureBottom), colour);
 }
 
 void DrawStereoControls(bool stereoOn) {
@@ -272,7 +272,7 @@ void DrawClock() {
   if (now.minute == screenState.clockMinute) return;
   screenState.clockMinute = now.minute;
   DrawField(5, Y(25), 50, 20, 0, 7);
-  CentredShadowText(5, 55, Y(32), 7, TwoDigits(now.hour) + ":" + TwoDigits(now.minute));
+  CentredShadowText(5, 55, Y(32), 7, ClockText(now));
 }
 
 void DrawScreen() {

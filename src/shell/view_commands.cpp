@@ -29,19 +29,22 @@ constexpr int kTogglePaceMs = 1000;
 // the rotation buttons.
 constexpr int kStepPaceMs = 200;
 
+// Fitting to the window puts the farthest atom at this share of the half width or height.
+constexpr double kFitShare = 0.9;
+
 }  // namespace
 
 void Rebuild() {
-  Redraw(9, 0, 0);
+  Redraw(kRebuild);
 }
 
 void Rotate(int axis, int buttons) {
-  Redraw(axis, 0, buttons);
+  Redraw(axis, kNoShift, buttons);
   Delay(kRotationPaceMs);
 }
 
 void Shift(int direction) {
-  Redraw(0, direction, 0);
+  Redraw(kNoRotation, direction);
   Delay(kStepPaceMs);
 }
 
@@ -63,7 +66,7 @@ namespace {
 void ZoomTo(float& zoom, double next) {
   if (!(View().ZoomFactor > 0) || !(next > 0) || next > std::numeric_limits<float>::max()) return;
   zoom = static_cast<float>(next);
-  Redraw(0, 0, 0);
+  Redraw(kNoRotation);
   Delay(kStepPaceMs);
 }
 
@@ -85,7 +88,7 @@ void ZoomIn() {
 void StereoCloser() {
   ViewState& v = View();
   if (!v.StereoOn || v.StereoSeparation <= 20) return;
-  RotateView(3, 1, v.StereoAngle / 2);
+  RotateView(kRotateVertical, kTurnNegative, v.StereoAngle / 2);
   v.StereoSeparation = static_cast<int16_t>(v.StereoSeparation - 20);
   Rebuild();
   Delay(kStepPaceMs);
@@ -94,7 +97,7 @@ void StereoCloser() {
 void StereoFarther() {
   ViewState& v = View();
   if (!v.StereoOn) return;
-  RotateView(3, 1, v.StereoAngle / 2);
+  RotateView(kRotateVertical, kTurnNegative, v.StereoAngle / 2);
   // No upper limit but the number's own: it stops growing instead of wrapping round.
   if (v.StereoSeparation <= INT16_MAX - 20) {
     v.StereoSeparation = static_cast<int16_t>(v.StereoSeparation + 20);
@@ -120,7 +123,7 @@ void NextPaperColour() {
   s.PaperColor = static_cast<uint8_t>(s.PaperColor >= 15 ? 0 : s.PaperColor + 1);
   DrawBoxControls(s.PaperColor, View().ShowCellBox);
   DrawPictureFrame(s.PaperColor);
-  Redraw(0, 0, 0);
+  Redraw(kNoRotation);
   Delay(kStepPaceMs);
 }
 
@@ -162,10 +165,11 @@ void FitToWindow() {
   }
   // With every atom at the centre there is nothing to fit: the zoom stays.
   if (h > 0 || vert > 0) {
-    if (h / 276.0 > vert / 194.0) {
-      v.Zoom = static_cast<float>(v.Zoom * 248.4 / h);
+    constexpr double kHalfWidth = kPictureCentreX, kHalfHeight = kPictureCentreY;
+    if (h / kHalfWidth > vert / kHalfHeight) {
+      v.Zoom = static_cast<float>(v.Zoom * (kFitShare * kHalfWidth) / h);
     } else {
-      v.Zoom = static_cast<float>(v.Zoom * 174.6 / vert);
+      v.Zoom = static_cast<float>(v.Zoom * (kFitShare * kHalfHeight) / vert);
     }
   }
   Rebuild();

@@ -18,8 +18,6 @@ namespace zire {
 namespace {
 
 constexpr int kMenuSlot = 2;
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
 constexpr float kDefaultTolerance = 0.05f;
 
 // The item under a left click at screen row y (the pointer is held inside the menu).
@@ -81,7 +79,7 @@ void BondsMenu() {
     ToggleBondsShown();
   }
   FreeMouse();
-  if (item != 0) Redraw(9, 0, 0);
+  if (item != 0) Redraw(kRebuild);
   Pause();
 }
 

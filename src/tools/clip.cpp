@@ -19,7 +19,6 @@ namespace zire {
 
 namespace {
 
-constexpr int kEscape = 27;
 // Below this many atoms every clip waits a little, so that the atom is seen to go.
 constexpr int kSmallStructure = 100;
 constexpr int kClipWaitMs = 500;
@@ -63,18 +62,18 @@ void ClipMode() {
   AtomTable& table = Model().atomTable;
   for (;;) {
     const ClickOrKey press = WaitForClickOrKey();
-    if (press.key == kEscape) break;
+    if (press.key == kKeyEscape) break;
     const int atom = PickAtom(press.x, press.y);
     if (atom == 0) break;  // no shown atom left: nothing more can be clipped
     ++clipped;
     table.shown[static_cast<std::size_t>(atom)] = 0;
     atomLines += ClipAtomLine(atom);
     if (!WriteClipFile(atomLines, clipped)) {
-      Redraw(9, 0, 0);
+      Redraw(kRebuild);
       UseWholeScreen();
       return;
     }
-    Redraw(9, 0, 0);
+    Redraw(kRebuild);
     if (table.count < kSmallStructure) Delay(kClipWaitMs);
     UseWholeScreen();
     if (clipped == table.count) break;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
+#include "device/angles.h"   // Degrees
 #include "model/model.h"     // Model().atomTable: label
 #include "tools/pick.h"      // PickDistinctAtoms
 #include "ui/panels.h"       // ShowStatusText, UseStructureWindow, Pause
@@ -13,10 +15,6 @@
 namespace zire {
 
 namespace {
-
-constexpr double kDegree = 0.01745329252;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
 
 using Vector = std::array<double, 3>;
 
@@ -65,11 +63,11 @@ float AngleDegrees(const Cartesian& p, const Cartesian& q, const Cartesian& r) {
   if (k >= 1) {
     theta = 0;
   } else if (k <= -1) {
-    theta = kPi;
+    theta = std::numbers::pi;
   } else {
-    theta = kHalfPi - std::atan(k / std::sqrt(1 - k * k));
+    theta = std::numbers::pi / 2 - std::atan(k / std::sqrt(1 - k * k));
   }
-  return static_cast<float>(std::fabs(theta) / kDegree);
+  return static_cast<float>(Degrees(std::fabs(theta)));
 }
 
 std::string DistanceText(int a, int b) {

@@ -19,17 +19,13 @@ namespace zire {
 
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int kEnter = 13;
-constexpr int kNoKey = 200;
-
 // One click (or Enter at the pointer) in the picture; false when Escape ends the tool. Other
 // keys are read and passed over, so that none is left for a later prompt.
 bool WaitForPick(ClickOrKey& press) {
   for (;;) {
     press = WaitForClickOrKey();
-    if (press.key == kEscape) return false;
-    if (press.key == kNoKey || press.key == kEnter) return true;
+    if (press.key == kKeyEscape) return false;
+    if (press.key == kNoKey || press.key == kKeyEnter) return true;
   }
 }
 

@@ -17,9 +17,6 @@ namespace zire {
 namespace {
 
 constexpr int kPromptSlot = 3;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
-constexpr int kRightButton = 2;
 
 uint8_t UpperCase(uint8_t c) {
   return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
@@ -83,7 +80,7 @@ std::string EditLine(std::string_view prompt, std::string_view allowed, int maxL
           static_cast<int>(text.size()) < capacity) {
         text += static_cast<char>(key);
       }
-      if (key == kBackspace && !text.empty()) text.pop_back();
+      if (key == kKeyBackspace && !text.empty()) text.pop_back();
       if (fieldX <= 516) {  // a prompt of more than 46 characters leaves no field
         HideMouse();
         Bar(fieldX, 224, 516, 256);
@@ -91,7 +88,7 @@ std::string EditLine(std::string_view prompt, std::string_view allowed, int maxL
         ShowMouse();
       }
     }
-  } while (buttons != kRightButton && key != kEnter);
+  } while (buttons != kRightButton && key != kKeyEnter);
   if (maxLength >= 0 && text.size() > static_cast<size_t>(maxLength)) text.resize(maxLength);
   Pause();
   return text;

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kNameColour = 7;
 constexpr int kHighlightColour = 10;  // light green
-constexpr int kStructureWindowTop = 25;
 // A column is 150 pixels wide: longer names are shown cut so they keep out of the next one.
 constexpr size_t kShownChars = 18;
 

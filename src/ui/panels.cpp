@@ -2,10 +2,11 @@
 // drawing; the mouse driver counts, so a caller that keeps the cursor hidden keeps it so.
 #include "ui/panels.h"
 
-#include "device/clock.h"     // Delay
-#include "device/graphics.h"  // Bar, Rectangle, LineRel, OutTextXY, ...
-#include "device/mouse.h"     // HideMouse, ShowMouse
-#include "ui/rounding.h"      // RoundHalfEven
+#include "device/clock.h"         // Delay
+#include "device/graphics.h"      // Bar, Rectangle, LineRel, OutTextXY, ...
+#include "device/mouse.h"         // HideMouse, ShowMouse
+#include "device/picture_area.h"  // kPictureLeft, kPictureTop, kPictureRight, kPictureBottom
+#include "ui/rounding.h"          // RoundHalfEven
 
 namespace zire {
 
@@ -194,10 +195,10 @@ void UseWholeScreen() {
   SetViewPort(0, 0, 639, 479, true);
 }
 void UseStructureWindow() {
-  SetViewPort(0, 25, 639, 479, true);
+  SetViewPort(0, kStructureWindowTop, 639, 479, true);
 }
 void UsePictureArea() {
-  SetViewPort(76, 56, 625, 442, true);
+  SetViewPort(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, true);
 }
 
 void ShowStatusText(std::string_view text) {

@@ -40,7 +40,7 @@ constexpr int kStructureWindowTop = 25;
 constexpr int Y(int screenY) {
   return screenY - kStructureWindowTop;
 }
-void UsePictureArea();  // (76, 56)-(625, 442), inside the picture frame
+void UsePictureArea();  // the picture area (device/picture_area.h), inside the picture frame
 
 void ShowStatusText(std::string_view text);  // the message field of the status strip
 void ClearStructureWindow();                 // grey below the status strip

@@ -2,10 +2,9 @@
 #include "ui/text_format.h"
 
 #include <algorithm>  // std::clamp
-#include <cstdio>     // std::snprintf
-#include <vector>
 
-#include "device/clock.h"  // Now
+#include "device/clock.h"        // Now
+#include "device/fixed_point.h"  // FixedPoint
 
 namespace zire {
 
@@ -25,13 +24,7 @@ std::string TrimText(std::string_view s) {
 }
 
 std::string RealText(double x, int width, int decimals) {
-  width = std::clamp(width, 0, 255);
-  decimals = std::clamp(decimals, 0, 30);
-  int size = std::snprintf(nullptr, 0, "%*.*f", width, decimals, x);
-  if (size < 0) return " ";
-  std::vector<char> buffer(static_cast<size_t>(size) + 1);
-  std::snprintf(buffer.data(), buffer.size(), "%*.*f", width, decimals, x);
-  return TrimText(std::string_view(buffer.data(), static_cast<size_t>(size))) + " ";
+  return TrimText(FixedPoint(x, std::clamp(width, 0, 255), std::clamp(decimals, 0, 30))) + " ";
 }
 
 std::string TwoDigits(int n) {
@@ -39,10 +32,14 @@ std::string TwoDigits(int n) {
   return n >= 0 && n <= 9 ? "0" + digits : digits;
 }
 
+std::string ClockText(const DateTime& t) {
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
+}
+
 std::string TimeStamp() {
   DateTime t = Now();
-  return "(" + TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + "/" + IntTextPlain(t.day) + "." +
-         IntTextPlain(t.month) + "." + IntTextPlain(t.year) + ")";
+  return "(" + ClockText(t) + "/" + IntTextPlain(t.day) + "." + IntTextPlain(t.month) + "." +
+         IntTextPlain(t.year) + ")";
 }
 
 }  // namespace zire

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "device/clock.h"  // DateTime
+
 namespace zire {
 
 std::string IntText(long n);               // "12 ": decimal, one blank after
@@ -13,7 +15,8 @@ std::string TrimText(std::string_view s);  // without leading and trailing blank
 // the even digit), right-aligned in `width`, then leading blanks removed and one blank added:
 // RealText(15, 3, 1) is "15.0 ".
 std::string RealText(double x, int width, int decimals);
-std::string TwoDigits(int n);  // 7 -> "07", 12 -> "12"
-std::string TimeStamp();       // "(09:05/3.7.2004)" from the clock now
+std::string TwoDigits(int n);              // 7 -> "07", 12 -> "12"
+std::string ClockText(const DateTime& t);  // "09:05"
+std::string TimeStamp();                   // "(09:05/3.7.2004)" from the clock now
 
 }  // namespace zire

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "device/angles.h"   // Radians
 #include "device/failure.h"  // fail
 #include "model/model.h"     // Model(): cell, genAtoms, atomTable
 #include "view/view.h"
@@ -12,8 +13,6 @@
 namespace zire {
 
 namespace {
-
-constexpr double kDegreesToRadians = 0.01745329252;
 
 // The corners of the first cell as fractional points, in corner-number order.
 constexpr std::array<std::array<double, 3>, 8> kCornerPoints = {{{-0.5, -0.5, -0.5},
@@ -57,9 +56,9 @@ void BuildFrame(const CellBasis& basis, const CellParams& cell) {
 }  // namespace
 
 CellBasis CellBasisOf(const CellParams& cell) {
-  const double al = cell.alpha * kDegreesToRadians;
-  const double be = cell.beta * kDegreesToRadians;
-  const double ga = cell.gamma * kDegreesToRadians;
+  const double al = Radians(cell.alpha);
+  const double be = Radians(cell.beta);
+  const double ga = Radians(cell.gamma);
   const double ca = std::cos(al), sa = std::sin(al);
   const double cb = std::cos(be), sb = std::sin(be);
   const double cg = std::cos(ga);
@@ -80,9 +79,9 @@ std::string CellShapeFault(const CellParams& cell) {
   }
   if (!(cell.c > 0)) return "cell error: c must be greater than 0!";
   if (!(cell.a > 0) || !(cell.b > 0)) return "cell error: a and b must be greater than 0!";
-  const double al = cell.alpha * kDegreesToRadians;
-  const double be = cell.beta * kDegreesToRadians;
-  const double ga = cell.gamma * kDegreesToRadians;
+  const double al = Radians(cell.alpha);
+  const double be = Radians(cell.beta);
+  const double ga = Radians(cell.gamma);
   const double sa = std::sin(al);
   if (std::fabs(sa) < 1e-6) return "cell error: alpha must not be 0 or 180 degrees!";
   const double radicand =

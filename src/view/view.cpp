@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "device/angles.h"      // Radians
 #include "model/model.h"        // Model(): atomTable, xyzFileName, cellRange
 #include "settings/settings.h"  // CurrentSettings
 
 namespace zire {
 
 namespace {
-
-constexpr double kDegreesToRadians = 0.01745329252;
 
 ViewState viewState;
 CellFrame cellFrame;
@@ -26,15 +25,15 @@ void Turn(const StepMatrix& r, ViewPoint& p) {
   const double c = r.c, s = r.s;
   const double p1 = p[0], p2 = p[1], p3 = p[2];
   switch (r.code) {
-    case 1:
+    case kRotateDepth:
       p[1] = static_cast<float>(c * p2 - s * p3);
       p[2] = static_cast<float>(s * p2 + c * p3);
       break;
-    case 2:
+    case kRotateHorizontal:
       p[0] = static_cast<float>(c * p1 - s * p3);
       p[2] = static_cast<float>(s * p1 + c * p3);
       break;
-    case 3:
+    case kRotateVertical:
       p[0] = static_cast<float>(c * p1 + s * p2);
       p[1] = static_cast<float>(-s * p1 + c * p2);
       break;
@@ -62,9 +61,9 @@ void ResetFrame() {
 }
 
 void RotateView(int code, int sense, float angle) {
-  double theta = angle * kDegreesToRadians;
-  if (sense == 1) theta = -theta;
-  if (code < 1 || code > 3) return;  // 0 and 9: no rotation
+  double theta = Radians(angle);
+  if (sense == kTurnNegative) theta = -theta;
+  if (code < kRotateDepth || code > kRotateVertical) return;  // no rotation
   const StepMatrix r{code, static_cast<float>(std::cos(theta)),
                      static_cast<float>(std::sin(theta))};
   AtomTable& table = Model().atomTable;
@@ -91,8 +90,8 @@ ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset) {
   const double x = static_cast<double>(p[1]) * f * zoom;
   const double y = static_cast<double>(p[2]) * f * zoom;
   if (!std::isfinite(x) || !std::isfinite(y)) out.visible = false;
-  out.X = 276 + RoundPixel(x) + viewState.ShiftX + stereoOffset;
-  out.Y = 194 - RoundPixel(y) + viewState.ShiftY;
+  out.X = kPictureCentreX + RoundPixel(x) + viewState.ShiftX + stereoOffset;
+  out.Y = kPictureCentreY - RoundPixel(y) + viewState.ShiftY;
   return out;
 }
 

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <string>
 
-#include "model/cell.h"        // CellParams
-#include "model/spacegroup.h"  // Fractional
+#include "device/mouse.h"         // MouseButton: the sense of a rotation step
+#include "device/picture_area.h"  // kPictureLeft, kPictureTop: projected points are relative to them
+#include "model/cell.h"           // CellParams
+#include "model/spacegroup.h"     // Fractional
 
 namespace zire {
 
@@ -77,8 +79,8 @@ Fractional AtomFractional(int atom);  // `frac` of atom 1..count
 // refused with a message (fail) and leaves the table empty.
 void BuildAtomTable();
 
-// One rotation step about view axis `code` (1 depth, 2 horizontal, 3 vertical) by `angle`
-// degrees, negative when sense is 1; codes 0 and 9 change nothing.
+// One rotation step about view axis `code` (a RedrawRotation) by `angle` degrees, negative
+// when `sense` is kTurnNegative; kNoRotation and kRebuild change nothing.
 void RotateView(int code, int sense, float angle);
 
 // Round to the nearest integer, an exact half to the even neighbour, within +-kPixelLimit
@@ -93,10 +95,6 @@ inline int RoundPixel(double v) {
   return static_cast<int>(shifted - kShift);
 }
 
-// The picture area's top left corner on the screen: projected points are relative to it.
-inline constexpr int kPictureLeft = 76;
-inline constexpr int kPictureTop = 56;
-
 struct ProjectedPoint {
   int X = 0, Y = 0;     // picture-area pixels
   bool visible = true;  // false at or behind the perspective eye
@@ -105,5 +103,26 @@ ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset);
 // The perspective scale m / (m + p1), 1 without perspective; 0 (and visible false) at or
 // behind the eye.
 double PerspectiveScale(float depth, bool* visible);
+
+// What a redraw does before it draws. A rotation code turns the view one step about an axis,
+// or as kRebuild turns nothing but sorts the depth order anew, as a new or changed structure
+// needs; a shift code moves the picture one shift step.
+enum RedrawRotation : int {
+  kNoRotation = 0,
+  kRotateDepth = 1,       // about p1
+  kRotateHorizontal = 2,  // about p2
+  kRotateVertical = 3,    // about p3
+  kRebuild = 9,
+};
+enum RedrawShift : int {
+  kNoShift = 0,
+  kShiftPictureUp = 1,
+  kShiftPictureDown = 2,
+  kShiftPictureRight = 3,
+  kShiftPictureLeft = 4,
+};
+// The sense of a rotation step is the button state of the click that asks for it: the left
+// button turns by the negative angle, any other state by the positive one.
+enum RotationSense : int { kTurnNegative = kLeftButton, kTurnPositive = kRightButton };
 
 }  // namespace zire

@@ -10,6 +10,8 @@
 #include "device/backend.h"
 #include "device/clock.h"
 #include "device/input.h"
+#include "device/keyboard.h"  // Key
+#include "device/mouse.h"     // ButtonIndex
 #include "device/screenshot.h"
 
 namespace zire::headless {
@@ -40,9 +42,9 @@ bool ToInt(const std::string& text, int& value) {
 }
 
 int ButtonNumber(const std::vector<std::string>& w, size_t at) {
-  if (w.size() <= at || w[at] == "left") return 0;
-  if (w[at] == "right") return 1;
-  if (w[at] == "middle") return 2;
+  if (w.size() <= at || w[at] == "left") return kLeftIndex;
+  if (w[at] == "right") return kRightIndex;
+  if (w[at] == "middle") return kMiddleIndex;
   return -1;
 }
 
@@ -52,13 +54,13 @@ bool Position(const std::vector<std::string>& w, int& x, int& y) {
 
 bool KeyByName(const std::string& name, uint8_t& key) {
   if (name == "Enter")
-    key = 13;
+    key = kKeyEnter;
   else if (name == "Esc" || name == "Escape")
-    key = 27;
+    key = kKeyEscape;
   else if (name == "Backspace")
-    key = 8;
+    key = kKeyBackspace;
   else if (name == "Tab")
-    key = 9;
+    key = kKeyTab;
   else if (name == "Space")
     key = ' ';
   else if (name.size() == 1)

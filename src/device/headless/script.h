@@ -15,8 +15,8 @@ namespace zire::headless {
 enum class ScriptVerb { None, Click, Press, Release, Move, Keys, Wait, Shot, Clock };
 struct ScriptStep {
   ScriptVerb verb = ScriptVerb::None;  // None: an empty line or a comment
-  int x = 0, y = 0, button = 0;
-  std::string text;  // the characters of Keys, the file of Shot
+  int x = 0, y = 0, button = 0;        // a ButtonIndex
+  std::string text;                    // the characters of Keys, the file of Shot
   int ms = 0;
   DateTime clock;
 };

@@ -16,6 +16,8 @@
 #include "device/backend.h"         // AttachBackend
 #include "device/graphics.h"        // the framebuffer and its dirty flag
 #include "device/input.h"           // Input(), the event entry points, InputClosed
+#include "device/keyboard.h"        // Key
+#include "device/mouse.h"           // ButtonIndex
 #include "device/palette.h"         // RgbOf: what an index shows through the DAC now
 #include "device/sdl/text_input.h"  // Cp437Of, NextCodePoint
 
@@ -183,11 +185,11 @@ void PointerAt(int wx, int wy) {
 int ButtonNumber(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
-      return 0;
+      return kLeftIndex;
     case SDL_BUTTON_RIGHT:
-      return 1;
+      return kRightIndex;
     case SDL_BUTTON_MIDDLE:
-      return 2;
+      return kMiddleIndex;
     default:
       return -1;
   }
@@ -204,16 +206,16 @@ void KeyDown(const SDL_KeyboardEvent& key) {
   switch (key.keysym.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      KeyTyped(13);
+      KeyTyped(kKeyEnter);
       break;
     case SDLK_BACKSPACE:
-      KeyTyped(8);
+      KeyTyped(kKeyBackspace);
       break;
     case SDLK_ESCAPE:
-      KeyTyped(27);
+      KeyTyped(kKeyEscape);
       break;
     case SDLK_TAB:
-      KeyTyped(9);
+      KeyTyped(kKeyTab);
       break;
     default:
       break;  // printable keys arrive as text input; keys without a character are not read

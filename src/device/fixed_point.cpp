@@ -1,0 +1,30 @@
+// Numbers in fixed point (see fixed_point.h).
+#include "device/fixed_point.h"
+
+#include <cstdio>  // std::snprintf
+
+namespace zire {
+
+namespace {
+
+// "-0", "-0.000" and the like: a minus sign before nothing but zeros.
+bool IsNegativeZeroText(const std::string& text) {
+  return !text.empty() && text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos;
+}
+
+}  // namespace
+
+std::string FixedPoint(double value, int width, int decimals, ZeroSign zero) {
+  if (zero == ZeroSign::PlainExactZero && value == 0) value = 0;  // -0 becomes +0
+  const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+  if (size < 0) return {};
+  std::string text(static_cast<size_t>(size), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
+  if (zero == ZeroSign::Plain && IsNegativeZeroText(text)) text.erase(0, 1);
+  if (static_cast<int>(text.size()) < width) {
+    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  }
+  return text;
+}
+
+}  // namespace zire

@@ -1,0 +1,20 @@
+// Numbers in fixed point, as every text, file and page of the program writes them.
+#pragma once
+
+#include <string>
+
+namespace zire {
+
+// How a text that reads as zero shows a minus sign. printf writes "-0.000" for -0 and for a
+// negative number that rounds to zero; some of the program's texts never show it.
+enum class ZeroSign {
+  AsPrinted,       // "-0.000" wherever printf writes it
+  PlainExactZero,  // -0 as "0.000"; a negative number that rounds to zero keeps "-0.000"
+  Plain,           // no text that reads as zero has a minus sign
+};
+
+// `value` with `decimals` decimals, the last rounded to the nearest (an exact half to the even
+// digit), right-aligned in `width` characters and wider when it needs more.
+std::string FixedPoint(double value, int width, int decimals, ZeroSign zero = ZeroSign::AsPrinted);
+
+}  // namespace zire

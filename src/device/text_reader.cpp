@@ -1,0 +1,122 @@
+// Reading a text from the front (see text_reader.h).
+#include "device/text_reader.h"
+
+#include <algorithm>
+
+namespace zire {
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsLineEndChar(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// Length of a run of digits at the start of `text`.
+size_t Digits(std::string_view text) {
+  size_t n = 0;
+  while (n < text.size() && IsDigit(text[n])) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool TextCursor::LineEndAt(size_t at) const {
+  if (at >= text.size()) return false;
+  if (text[at] == '\n') return true;
+  if (text[at] != '\r') return false;
+  return rules.crAloneEndsLine || (at + 1 < text.size() && text[at + 1] == '\n');
+}
+
+bool TextCursor::AtLineEnd() const {
+  return AtEnd() || LineEndAt(pos);
+}
+
+std::string TextCursor::ReadChars(size_t n) {
+  size_t start = pos;
+  while (pos - start < n && !AtLineEnd()) ++pos;
+  return text.substr(start, pos - start);
+}
+
+std::string TextCursor::ReadRestOfLine() {
+  size_t start = pos;
+  while (!AtLineEnd()) ++pos;
+  std::string rest = text.substr(start, pos - start);
+  SkipLineEnd();
+  return rest;
+}
+
+std::string_view TextCursor::PeekRestOfLine() const {
+  const size_t start = std::min(pos, text.size());
+  size_t end = start;
+  while (end < text.size() && !LineEndAt(end)) ++end;
+  return std::string_view(text).substr(start, end - start);
+}
+
+void TextCursor::SkipLineEnd() {
+  if (AtEnd()) return;
+  if (text[pos] == '\r') {  // CR LF, or a CR alone
+    ++pos;
+    if (pos < text.size() && text[pos] == '\n') {
+      ++pos;
+    } else if (!rules.crAloneEndsLine) {
+      return;
+    }
+  } else {
+    ++pos;
+  }
+  ++line;
+}
+
+bool TextCursor::ReadLine(std::string& lineText) {
+  if (AtEnd()) return false;
+  lineText = ReadRestOfLine();
+  return true;
+}
+
+std::string_view TextCursor::NextToken(bool withinLine) {
+  for (;;) {
+    if (!AtEnd() && IsBlank(text[pos])) {
+      ++pos;
+    } else if (!AtEnd() && IsLineEndChar(text[pos]) && !withinLine) {
+      SkipLineEnd();
+    } else {
+      break;
+    }
+  }
+  size_t start = pos;
+  while (!AtEnd() && !IsBlank(text[pos]) && !IsLineEndChar(text[pos])) ++pos;
+  return std::string_view(text).substr(start, pos - start);
+}
+
+bool IsRealSyntax(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t whole = Digits(text.substr(i));
+  i += whole;
+  size_t fraction = 0;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    fraction = Digits(text.substr(i));
+    i += fraction;
+  }
+  if (whole + fraction == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t exponent = Digits(text.substr(i));
+    if (exponent == 0) return false;
+    i += exponent;
+  }
+  return i == text.size();
+}
+
+bool IsIntegerSyntax(std::string_view text) {
+  size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  return text.size() > sign && Digits(text.substr(sign)) == text.size() - sign;
+}
+
+}  // namespace zire

@@ -1,0 +1,54 @@
+// Reading a text from the front, as the program reads its data and settings files: tokens
+// between blanks and line ends, fixed columns, whole lines, and the number of the line the
+// reading has come to. Which characters end a line and which part the tokens is the text's
+// TextRules. A carriage return never becomes part of a token or a field.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zire {
+
+struct TextRules {
+  std::string_view blanks;  // part the tokens of a line
+  bool crAloneEndsLine;     // else a CR alone ends the tokens of its line, but not the line
+};
+// Lines end with CR LF, LF or a CR alone; blanks and tabs part the tokens.
+inline constexpr TextRules kCrOrLfLines{" \t", true};
+// Lines end with LF (or CR LF); form feeds and vertical tabs part the tokens as well.
+inline constexpr TextRules kLfLines{" \t\f\v", false};
+
+struct TextCursor {
+  std::string text;
+  size_t pos = 0;
+  int line = 1;  // line of `pos`, from 1
+  TextRules rules = kCrOrLfLines;
+
+  bool AtEnd() const { return pos >= text.size(); }
+  bool AtLineEnd() const;
+  // Up to n characters of the current line; never reads past its end.
+  std::string ReadChars(size_t n);
+  // The rest of the current line; the reader moves to the start of the next line.
+  std::string ReadRestOfLine();
+  // The rest of the current line, the reader staying where it is.
+  std::string_view PeekRestOfLine() const;
+  void SkipLine() { ReadRestOfLine(); }
+  // The next whole line; false at the end of the text.
+  bool ReadLine(std::string& lineText);
+  // The next token: blanks and line ends before it are passed over, or with `withinLine` only
+  // blanks. Empty at the end of the text (or of the line).
+  std::string_view NextToken(bool withinLine = false);
+
+ private:
+  bool IsBlank(char c) const { return rules.blanks.find(c) != std::string_view::npos; }
+  bool LineEndAt(size_t at) const;
+  void SkipLineEnd();  // at a line end: past it, to the start of the next line
+};
+
+// The forms of a number token: [+-] digits [. digits] [e [+-] digits] with at least one digit
+// before the exponent, and [+-] digits.
+bool IsRealSyntax(std::string_view text);
+bool IsIntegerSyntax(std::string_view text);
+
+}  // namespace zire
