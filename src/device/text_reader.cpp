@@ -119,4 +119,17 @@ bool IsIntegerSyntax(std::string_view text) {
   return text.size() > sign && Digits(text.substr(sign)) == text.size() - sign;
 }
 
+std::vector<std::string> SplitLines(std::string_view text, size_t maxLength) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(start, std::min(end - start, maxLength)));
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace zire

@@ -7,8 +7,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zire {
+
+// The lines of a text ended by CR LF, LF or a lone CR (a last line end starts no further
+// line), each cut to `maxLength` characters.
+std::vector<std::string> SplitLines(std::string_view text,
+                                    size_t maxLength = std::string_view::npos);
 
 struct TextRules {
   std::string_view blanks;  // part the tokens of a line

@@ -3,8 +3,9 @@
 
 #include <algorithm>  // std::replace, std::min
 
-#include "model/reader.h"  // ParseReal, ParseInteger: what the cell-file reader takes
-#include "ui/entry.h"      // IntText
+#include "device/text_reader.h"  // SplitLines
+#include "model/reader.h"        // ParseReal, ParseInteger: what the cell-file reader takes
+#include "ui/entry.h"            // IntText
 
 namespace zire {
 
@@ -27,20 +28,6 @@ std::string_view Trim(std::string_view text) {
   text = TrimLeft(text);
   size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
-// Lines of a text ended by CR LF, LF or a lone CR; a last line end starts no further line.
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(text.substr(start, end - start));
-    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return lines;
 }
 
 // Takes the next blank-separated token off the front of `rest`, cut to 10 characters.

@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <charconv>
 
-#include "device/clock.h"     // Delay
-#include "device/files.h"     // ResolvePath, ReadWholeFile
-#include "device/graphics.h"  // SetColor, OutTextXY
-#include "device/mouse.h"     // WaitForClick, HideMouse, ShowMouse
-#include "ui/entry.h"         // AskInteger, IntText
-#include "ui/message.h"       // ShowProblem
-#include "ui/panels.h"        // frames, boxes, viewports
-#include "ui/screen_save.h"   // SaveScreenToFiles, LoadScreenFromFiles, DeleteScreenFiles
+#include "device/clock.h"        // Delay
+#include "device/files.h"        // ResolvePath, ReadWholeFile
+#include "device/graphics.h"     // SetColor, OutTextXY
+#include "device/mouse.h"        // WaitForClick, HideMouse, ShowMouse
+#include "device/text_reader.h"  // SplitLines
+#include "ui/entry.h"            // AskInteger, IntText
+#include "ui/message.h"          // ShowProblem
+#include "ui/panels.h"           // frames, boxes, viewports
+#include "ui/screen_save.h"      // SaveScreenToFiles, LoadScreenFromFiles, DeleteScreenFiles
 
 namespace zire {
 
@@ -174,19 +175,7 @@ bool ReadHelpFile(std::string_view name, std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> HelpLines(std::string_view content) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < content.size()) {
-    size_t end = content.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = content.size();
-    lines.emplace_back(content.substr(start, std::min(end - start, kMaxLine)));
-    if (end < content.size() && content[end] == '\r' && end + 1 < content.size() &&
-        content[end + 1] == '\n') {
-      ++end;
-    }
-    start = end + 1;
-  }
-  return lines;
+  return SplitLines(content, kMaxLine);
 }
 
 void ShowHelp(std::string_view name) {
