@@ -7,8 +7,8 @@
 #include "device/failure.h"
 #include "model/cif.h"
 #include "model/generate.h"    // kSiteTolerance
-#include "model/reader.h"      // TextReader, ParseInteger, FieldInteger
-#include "model/spacegroup.h"  // SplitOperator, ComponentValue, ReduceToCell
+#include "model/reader.h"      // TextReader, ParseInteger
+#include "model/spacegroup.h"  // the table's reader, SplitOperator, ComponentValue
 
 namespace zire {
 
@@ -61,32 +61,13 @@ bool IsDigit(char c) {
 struct TableBlock {
   std::string header;
   int sgnr = 0;
-  int setting = 0, centric = 0, nops = 0, lattice = 0;
+  int setting = 0, centric = 0, lattice = 0;
   std::string symbol;
   std::vector<std::string> lines;
 };
 
-// The four integers of a parameter line and the symbol after them; false when it has fewer.
-bool ReadParameters(const std::string& line, TableBlock& block) {
-  int* values[4] = {&block.setting, nullptr, &block.centric, &block.nops};
-  size_t pos = 0;
-  for (int* value : values) {
-    size_t start = line.find_first_not_of(" \t", pos);
-    if (start == std::string::npos) return false;
-    size_t end = line.find_first_of(" \t", start);
-    if (end == std::string::npos) end = line.size();
-    long v = 0;
-    if (!ParseInteger(std::string_view(line).substr(start, end - start), v)) return false;
-    if (value) *value = static_cast<int>(v);
-    pos = end;
-  }
-  size_t symbol = line.find_first_not_of(" \t", pos);
-  block.symbol = symbol == std::string::npos ? "" : line.substr(symbol);
-  return block.nops >= 0 && block.nops <= 255;
-}
-
-// Every block of the table in file order; the table's layout is fixed by the script that
-// writes it (scripts/make_sgr.py).
+// Every block of the table in file order, each read by the lookup's own reader; a header is
+// a line that starts with "#" and a number (the layout of scripts/make_sgr.py).
 std::vector<TableBlock> ReadTable(TextReader& in) {
   std::vector<TableBlock> blocks;
   std::string line;
@@ -99,12 +80,16 @@ std::vector<TableBlock> ReadTable(TextReader& in) {
     while (end < line.size() && IsDigit(line[end]) && end < 5) ++end;
     if (!ParseInteger(std::string_view(line).substr(1, end - 1), number)) continue;
     block.sgnr = static_cast<int>(number);
-    std::string parameters, fields;
-    if (!in.ReadLine(parameters) || !ReadParameters(parameters, block)) break;
-    if (!in.ReadLine(fields)) break;
-    block.lattice = fields.size() >= 14 ? static_cast<int>(FieldInteger(fields.substr(12, 2))) : 0;
-    for (int k = 0; k < block.nops && in.ReadLine(line); ++k) block.lines.push_back(line);
+    SgBlock read;
+    if (!ReadBlockParameters(in, read)) break;
+    const bool whole = ReadBlockLines(in, read, block.lines);
+    block.setting = read.setting;
+    block.centric = read.centric;
+    block.lattice = read.fields[kLatticeCodeField];
+    const size_t symbol = read.symbol.find_first_not_of(" \t");
+    block.symbol = symbol == std::string::npos ? "" : read.symbol.substr(symbol);
     blocks.push_back(std::move(block));
+    if (!whole) break;
   }
   return blocks;
 }
@@ -114,8 +99,7 @@ std::vector<TableBlock> ReadTable(TextReader& in) {
 bool LookupFinds(const std::vector<TableBlock>& blocks, size_t index) {
   const TableBlock& wanted = blocks[index];
   for (size_t i = 0; i < blocks.size(); ++i) {
-    if (HasBlockKey(blocks[i].header, wanted.sgnr) &&
-        (blocks[i].setting & 0xFF) == wanted.setting) {
+    if (HasBlockKey(blocks[i].header, wanted.sgnr) && blocks[i].setting == wanted.setting) {
       return i == index;
     }
   }
@@ -148,6 +132,7 @@ std::vector<SymOp> BlockGroup(const std::vector<std::string>& operatorLines, int
 std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group) {
   TextReader in;
   if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
+  in.name = "ZQ.SGR";
   return FindTableSetting(in, group);
 }
 

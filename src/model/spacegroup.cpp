@@ -20,36 +20,17 @@ uint8_t Low8(long v) {
 
 constexpr long kIntMin = -2147483647L - 1, kIntMax = 2147483647L;
 
-// Reads the parameter line of the block after a header; false when the table ends first.
-bool ReadParameterLine(TextReader& in, SgBlock& block) {
-  if (in.AtEnd()) return false;
-  block.setting = Low8(in.ReadInteger(kIntMin, kIntMax));
-  in.ReadInteger(kIntMin, kIntMax);  // not used by this system
-  block.centric = Low8(in.ReadInteger(kIntMin, kIntMax));
-  block.nops = Low8(in.ReadInteger(kIntMin, kIntMax));
-  block.symbol = in.ReadRestOfLine().substr(0, 255);
-  return true;
-}
-
 // Positions the reader after the parameter line of the block of `sgnr` and `setting`.
 SgBlock FindBlock(TextReader& in, int sgnr, uint8_t setting) {
   SgBlock block;
   std::string line;
   while (in.ReadLine(line)) {
     if (!HasBlockKey(line, sgnr)) continue;
-    if (!ReadParameterLine(in, block)) break;
+    if (!ReadBlockParameters(in, block)) break;
     if (block.setting == setting) return block;
   }
   fail("spacegroup " + std::to_string(sgnr) + " setting " + std::to_string(setting) +
        " not in ZQ.SGR!");
-}
-
-void ReadFieldLine(TextReader& in, SgBlock& block) {
-  const std::string line = in.ReadRestOfLine();
-  for (size_t k = 1; k <= 14; ++k) {
-    size_t at = 2 * (k - 1);
-    block.fields[k] = at < line.size() ? Low8(FieldInteger(line.substr(at, 2))) : 0;
-  }
 }
 
 void WriteScratchFile(const std::vector<std::string>& lines) {
@@ -99,16 +80,36 @@ std::vector<std::array<int, 3>> CentringTranslations(int latticeCode) {
   }
 }
 
-SgBlock ReadSpaceGroupBlock(TextReader& in, int sgnr, uint8_t setting,
-                            std::vector<std::string>& operatorLines) {
-  SgBlock block = FindBlock(in, sgnr, setting);
-  ReadFieldLine(in, block);
+bool ReadBlockParameters(TextReader& in, SgBlock& block) {
+  if (in.AtEnd()) return false;
+  block.setting = Low8(in.ReadInteger(kIntMin, kIntMax));
+  in.ReadInteger(kIntMin, kIntMax);  // not used by this system
+  block.centric = Low8(in.ReadInteger(kIntMin, kIntMax));
+  block.nops = Low8(in.ReadInteger(kIntMin, kIntMax));
+  block.symbol = in.ReadRestOfLine().substr(0, 255);
+  return true;
+}
+
+bool ReadBlockLines(TextReader& in, SgBlock& block, std::vector<std::string>& operatorLines) {
+  const std::string fields = in.ReadRestOfLine();
+  for (size_t k = 1; k <= 14; ++k) {
+    size_t at = 2 * (k - 1);
+    block.fields[k] = at < fields.size() ? Low8(FieldInteger(fields.substr(at, 2))) : 0;
+  }
   operatorLines.clear();
   std::string line;
   for (int i = 0; i < block.nops; ++i) {
-    if (!in.ReadLine(line))
-      fail("ZQ.SGR: block of spacegroup " + std::to_string(sgnr) + " cut short!");
+    if (!in.ReadLine(line)) return false;
     operatorLines.push_back(line);
+  }
+  return true;
+}
+
+SgBlock ReadSpaceGroupBlock(TextReader& in, int sgnr, uint8_t setting,
+                            std::vector<std::string>& operatorLines) {
+  SgBlock block = FindBlock(in, sgnr, setting);
+  if (!ReadBlockLines(in, block, operatorLines)) {
+    fail("ZQ.SGR: block of spacegroup " + std::to_string(sgnr) + " cut short!");
   }
   return block;
 }

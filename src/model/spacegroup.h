@@ -52,6 +52,12 @@ bool HasBlockKey(std::string_view line, int sgnr);
 std::vector<std::array<int, 3>> CentringTranslations(int latticeCode);
 // The centring of the selected block as vectors of the generation.
 void SetupCentring();
+// The two parts of a block after its header line, read as the lookup reads them (the one
+// reader of the table): the parameter line in free format (setting, a number not used,
+// centric, operator count, the symbol), false when the table ends first; then the field line
+// and the operator lines, false when the block is cut short.
+bool ReadBlockParameters(TextReader& in, SgBlock& block);
+bool ReadBlockLines(TextReader& in, SgBlock& block, std::vector<std::string>& operatorLines);
 
 OperatorText SplitOperator(std::string_view line);
 Fractional ApplyOperator(std::string_view cx, std::string_view cy, std::string_view cz, float x,
