@@ -216,13 +216,11 @@ namespace zire {
 
 bool StartHeadless(const std::filesystem::path& scriptPath, std::string* error) {
   headless::script = headless::ScriptState{};
-  Backend backend;
-  backend.kind = BackendKind::Headless;
-  backend.pump = headless::Pump;
-  backend.delay = headless::Delay;
-  backend.clockMs = headless::VirtualMs;
-  backend.stop = StopHeadless;
-  AttachBackend(backend);
+  AttachBackend({.kind = BackendKind::Headless,
+                 .pump = headless::Pump,
+                 .delay = headless::Delay,
+                 .clockMs = headless::VirtualMs,
+                 .stop = StopHeadless});
   if (scriptPath.empty()) return true;
   std::ifstream in(scriptPath);
   if (!in) {

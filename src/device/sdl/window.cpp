@@ -428,15 +428,13 @@ bool StartWindow(const WindowOptions& options, std::string* error) {
   }
   SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
   SDL_StartTextInput();
-  Backend backend;
-  backend.kind = BackendKind::Window;
-  backend.pump = window::Pump;
-  backend.present = window::Present;
-  backend.delay = window::Delay;
-  backend.retrace = window::Retrace;
-  backend.cursorChanged = window::CursorChanged;
-  backend.stop = StopWindow;
-  AttachBackend(backend);
+  AttachBackend({.kind = BackendKind::Window,
+                 .pump = window::Pump,
+                 .present = window::Present,
+                 .delay = window::Delay,
+                 .retrace = window::Retrace,
+                 .cursorChanged = window::CursorChanged,
+                 .stop = StopWindow});
   Graphics().dirty = true;
   return true;
 }
