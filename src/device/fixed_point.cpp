@@ -27,4 +27,16 @@ std::string FixedPoint(double value, int width, int decimals, ZeroSign zero) {
   return text;
 }
 
+std::string FormatF(float value, int width, int decimals) {
+  return FixedPoint(value, width, decimals, ZeroSign::PlainExactZero);  // no "-0.000" for a zero
+}
+
+std::string FormatI(long value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) {
+    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
+  }
+  return digits;
+}
+
 }  // namespace zire

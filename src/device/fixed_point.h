@@ -17,4 +17,10 @@ enum class ZeroSign {
 // digit), right-aligned in `width` characters and wider when it needs more.
 std::string FixedPoint(double value, int width, int decimals, ZeroSign zero = ZeroSign::AsPrinted);
 
+// The number formats of the files the program writes (report, clip file): F(w,d) fixed point
+// with d decimals right-aligned in w characters (wider when needed), no "-0.000" for a zero;
+// I(w) an integer right-aligned in w characters.
+std::string FormatF(float value, int width, int decimals);
+std::string FormatI(long value, int width = 0);
+
 }  // namespace zire

@@ -12,15 +12,6 @@ PaletteState paletteState;
 // The 16 colour indices of the VGA 16-colour modes point at these DAC registers.
 constexpr int kAttributeMap[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-// Register n of the first 64 holds the EGA colour rgbRGB: bits 0-2 two thirds of blue,
-// green, red; bits 3-5 one third of each.
-DacColor EgaColor(int n) {
-  auto level = [n](int high, int low) {
-    return static_cast<uint8_t>(((n >> high) & 1) * 42 + ((n >> low) & 1) * 21);
-  };
-  return {level(2, 5), level(1, 4), level(0, 3)};
-}
-
 }  // namespace
 
 PaletteState& Palette() {
@@ -29,7 +20,6 @@ PaletteState& Palette() {
 
 void ResetPalette() {
   paletteState = PaletteState{};
-  for (int n = 0; n < 64; ++n) paletteState.dac[n] = EgaColor(n);
 }
 
 int DacRegisterOf(int colorIndex) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zire {
@@ -11,8 +12,21 @@ struct DacColor {
   bool operator==(const DacColor&) const = default;
 };
 
-struct PaletteState {
+// The standard VGA load: register n of the first 64 holds the EGA colour rgbRGB (bits 0-2 two
+// thirds of blue, green, red; bits 3-5 one third of each); the others are black.
+constexpr std::array<DacColor, 256> StandardDac() {
   std::array<DacColor, 256> dac{};
+  for (int n = 0; n < 64; ++n) {
+    auto level = [n](int high, int low) {
+      return static_cast<uint8_t>(((n >> high) & 1) * 42 + ((n >> low) & 1) * 21);
+    };
+    dac[static_cast<size_t>(n)] = {level(2, 5), level(1, 4), level(0, 3)};
+  }
+  return dac;
+}
+
+struct PaletteState {
+  std::array<DacColor, 256> dac = StandardDac();
 };
 
 PaletteState& Palette();

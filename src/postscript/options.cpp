@@ -105,11 +105,12 @@ void ResetPsOptions() {
 }
 
 void ResetPsViewOptions() {
-  psOptions.PsAtomStyle = 1;
-  psOptions.PsLabelSize = 6;
-  psOptions.PsLabelsOn = false;
-  psOptions.PsHighlightX = 0.3f;
-  psOptions.PsHighlightY = 0.3f;
+  const PsOptions start;
+  psOptions.PsAtomStyle = start.PsAtomStyle;
+  psOptions.PsLabelSize = start.PsLabelSize;
+  psOptions.PsLabelsOn = start.PsLabelsOn;
+  psOptions.PsHighlightX = start.PsHighlightX;
+  psOptions.PsHighlightY = start.PsHighlightY;
 }
 
 std::string_view PsStyleName(int style) {

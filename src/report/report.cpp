@@ -66,18 +66,6 @@ void AddGeneratedAtoms(std::string& out, const ModelState& m) {
 
 }  // namespace
 
-std::string FormatF(float value, int width, int decimals) {
-  return FixedPoint(value, width, decimals, ZeroSign::PlainExactZero);  // no "-0.000" for a zero
-}
-
-std::string FormatI(long value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
-}
-
 std::string ReportTimeStamp() {
   return TimeStamp();
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "device/fixed_point.h"  // FormatF, FormatI: the number formats of the report
+
 namespace zire {
 
 // "REPORT\" + the cell file name up to and including its first "." + "out".
@@ -14,10 +16,6 @@ std::string ReportText();
 // cannot be written is left as it was and adds a warning to the model.
 void WriteReport();
 
-// Number formats of the report: F(w,d) fixed point with d decimals right-aligned in w
-// characters (wider when needed), I(w) an integer right-aligned in w characters.
-std::string FormatF(float value, int width, int decimals);
-std::string FormatI(long value, int width = 0);
 // The time stamp of the header, "(09:05/7.3.2004)": TimeStamp (ui/text_format.h).
 std::string ReportTimeStamp();
 

@@ -185,15 +185,16 @@ std::string ZoomFactorPrompt(float factor) {
 
 void ResetView() {
   ViewState& v = View();
-  v.Zoom = 10.0f;
-  v.ZoomFactor = 1.4f;
-  v.ShiftStep = 50.0f;
-  v.ShiftX = 0;
-  v.ShiftY = 0;
-  v.PerspectiveOn = false;
-  v.StereoOn = false;
-  v.StereoSeparation = 130;
-  v.ShowCellBox = true;
+  const ViewState start;
+  v.Zoom = start.Zoom;
+  v.ZoomFactor = start.ZoomFactor;
+  v.ShiftStep = start.ShiftStep;
+  v.ShiftX = start.ShiftX;
+  v.ShiftY = start.ShiftY;
+  v.PerspectiveOn = start.PerspectiveOn;
+  v.StereoOn = start.StereoOn;
+  v.StereoSeparation = start.StereoSeparation;
+  v.ShowCellBox = start.ShowCellBox;
   Bonds().bondsHidden = false;
   ResetPsViewOptions();
   Model().xyzFileName.clear();

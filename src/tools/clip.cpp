@@ -4,16 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "device/clock.h"   // Delay
-#include "device/files.h"   // ResolvePath, WriteFileAtomic
-#include "device/mouse.h"   // WaitForClickOrKey
-#include "model/model.h"    // Model(): cell, atomTable
-#include "render/redraw.h"  // Redraw
-#include "report/report.h"  // FormatF, FormatI: the number formats of the file
-#include "tools/pick.h"     // PickAtom
-#include "ui/message.h"     // FlashMessage, FlashMessageFor, ShowProblem
-#include "ui/panels.h"      // UseWholeScreen
-#include "view/view.h"      // Redraw
+#include "device/clock.h"        // Delay
+#include "device/files.h"        // ResolvePath, WriteFileAtomic
+#include "device/fixed_point.h"  // FormatF, FormatI: the number formats of the file
+#include "device/mouse.h"        // WaitForClickOrKey
+#include "model/model.h"         // Model(): cell, atomTable
+#include "render/redraw.h"       // Redraw
+#include "tools/pick.h"          // PickAtom
+#include "ui/message.h"          // FlashMessage, FlashMessageFor, ShowProblem
+#include "ui/panels.h"           // UseWholeScreen
+#include "view/view.h"           // Redraw
 
 namespace zire {
 
