@@ -1,16 +1,34 @@
-// Program entry: parse the command line and run, with the window backend at hand.
+// Program entry: parse the command line and run, with the window backend at hand: a module
+// beside the program (libzire_window.so), loaded only when a window is asked for, so that a
+// headless run loads neither it nor SDL2.
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "device/sdl/window.h"  // StartWindow
 #include "shell/command_line.h"
 #include "shell/startup.h"
 
 namespace {
 
 bool StartWindowAt(int scale, std::string* error) {
-  return zire::StartWindow(zire::WindowOptions{scale}, error);
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::filesystem::path module = program.parent_path() / "libzire_window.so";
+  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    if (error) *error = std::string("cannot open a window: ") + dlerror();
+    return false;
+  }
+  using Start = bool (*)(int, std::string*);
+  auto start = reinterpret_cast<Start>(dlsym(handle, "ZireStartWindow"));
+  if (start == nullptr) {
+    if (error) *error = std::string("cannot open a window: ") + dlerror();
+    return false;
+  }
+  return start(scale, error);
 }
 
 }  // namespace

@@ -454,3 +454,9 @@ void StopWindow() {
 }
 
 }  // namespace zire
+
+// The module's one entry, found by name when the program loads the window backend.
+extern "C" __attribute__((visibility("default"))) bool ZireStartWindow(int scale,
+                                                                       std::string* error) {
+  return zire::StartWindow(zire::WindowOptions{scale}, error);
+}
