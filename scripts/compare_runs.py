@@ -12,7 +12,7 @@ import struct
 def png_pixels(path):
     """The decoded scan lines of a PNG (filters undone), enough to compare two pictures."""
     data = open(path, "rb").read()
-    pos, idat, ihdr = 8, b"", None
+    pos, idat, ihdr, plte = 8, b"", None, b""
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
@@ -48,6 +48,17 @@ def png_pixels(path):
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(bytes(line))
         prev = line
+    if colour == 3:  # indices through the palette, as RGB rows
+        per = 8 // depth
+        rgb_rows = []
+        for row in rows:
+            out = bytearray()
+            for x in range(width):
+                byte = row[x // per]
+                index = (byte >> (8 - depth * (x % per + 1))) & ((1 << depth) - 1)
+                out += plte[3 * index:3 * index + 3]
+            rgb_rows.append(bytes(out))
+        rows = rgb_rows
     return width, height, rows
 
 

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <new>
 #include <string>
 #include <vector>
@@ -30,7 +31,11 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushNothing(png_structp) {}
 
-bool EncodePng(const std::vector<uint8_t>& rgb, std::string& bytes) {
+// The screen as it is: 4-bit indices into a palette of its 16 colours, two pixels a byte,
+// rows unfiltered and deflated at zlib's fastest level (a 16-colour screen compresses well
+// without more effort).
+bool EncodePng(const std::vector<uint8_t>& packed, const std::array<png_color, 16>& colors,
+               std::string& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -39,11 +44,14 @@ bool EncodePng(const std::vector<uint8_t>& rgb, std::string& bytes) {
     return false;
   }
   png_set_write_fn(png, &bytes, AppendBytes, FlushNothing);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < kScreenHeight; ++y) {
-    png_write_row(png, rgb.data() + static_cast<size_t>(y) * kScreenWidth * 3);
+    png_write_row(png, packed.data() + static_cast<size_t>(y) * kScreenWidth / 2);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -53,18 +61,18 @@ bool EncodePng(const std::vector<uint8_t>& rgb, std::string& bytes) {
 }  // namespace
 
 bool WriteScreenPng(const std::filesystem::path& path, std::string* error) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3);
   const auto& pixels = Graphics().pixels;
-  std::array<std::array<uint8_t, 3>, 16> colors;
-  for (int i = 0; i < 16; ++i) colors[i] = RgbOf(i);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const auto& c = colors[pixels[i] & 15];
-    rgb[3 * i] = c[0];
-    rgb[3 * i + 1] = c[1];
-    rgb[3 * i + 2] = c[2];
+  std::vector<uint8_t> packed(pixels.size() / 2);
+  for (size_t i = 0; i < packed.size(); ++i) {
+    packed[i] = static_cast<uint8_t>((pixels[2 * i] & 15) << 4 | (pixels[2 * i + 1] & 15));
+  }
+  std::array<png_color, 16> colors{};
+  for (int i = 0; i < 16; ++i) {
+    const auto rgb = RgbOf(i);
+    colors[static_cast<size_t>(i)] = {rgb[0], rgb[1], rgb[2]};
   }
   std::string bytes;
-  if (!EncodePng(rgb, bytes) || !WriteFileAtomic(path, bytes, nullptr)) {
+  if (!EncodePng(packed, colors, bytes) || !WriteFileAtomic(path, bytes, nullptr)) {
     if (error) *error = "cannot write " + path.string();
     return false;
   }
