@@ -2,12 +2,25 @@
 #include "shell/command_line.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace zire {
 
+namespace {
+
+// A number written whole as a decimal (no blanks, nothing after it) that is finite.
+bool ParseFinite(const std::string& text, double& v) {
+  const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+  auto [end, ec] = std::from_chars(begin, text.data() + text.size(), v);
+  return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(v);
+}
+
+}  // namespace
+
 const char* UsageText() {
   return "usage: zire [--headless] [--script FILE] [--render OUT.png] [--scale N] "
-         "[--workdir DIR] [CELLFILE]\n";
+         "[--workdir DIR]\n"
+         "            [--range XMIN YMIN ZMIN XMAX YMAX ZMAX] [CELLFILE]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -41,6 +54,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), line.scale);
       if (ec != std::errc{} || end != text.data() + text.size() || line.scale < 1 || line.scale > 8)
         return fail("--scale takes a whole number from 1 to 8");
+    } else if (arg == "--range") {
+      std::array<double, 6> range{};
+      for (double& v : range) {
+        std::string text;
+        if (!value(text) || !ParseFinite(text, v))
+          return fail("--range needs six numbers: XMIN YMIN ZMIN XMAX YMAX ZMAX");
+      }
+      line.range = range;
     } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
       return fail("unknown option " + arg);
     } else if (!haveCell) {

@@ -1,6 +1,7 @@
 // The command line: options, and the one cell file it may name.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ struct CommandLine {
   int scale = 2;         // --scale N: window pixels per screen pixel
   std::string workdir;   // --workdir DIR
   std::string cellFile;  // the first argument that is not an option
+  // --range XMIN YMIN ZMIN XMAX YMAX ZMAX: the block of cells of the structure the command
+  // line opens, as the cell-range prompts take it.
+  std::optional<std::array<double, 6>> range;
 };
 
 // The options of `args` (without the program name); nullopt with `error` set on a bad one.

@@ -87,17 +87,11 @@ constexpr Region kRegions[] = {
     {kMainScreen, 561, 631, 455, 469, kPostScript},
 };
 
-double RangeValue(double v) {
-  return std::clamp(v, -kRangeLimit, kRangeLimit);
-}
-
 void SetCellRange() {
   std::array<double, 3> low = ParseTriple(AskText("xmin ymin zmin [0 0 0]: ", "0 0 0", 255));
   std::array<double, 3> high = ParseTriple(AskText("xmax ymax zmax [1 1 1]: ", "1 1 1", 255));
-  if (high[0] == 0 && high[1] == 0 && high[2] == 0) high = {1, 1, 1};
   ModelState& model = Model();
-  auto f = [](double v) { return static_cast<float>(RangeValue(v)); };
-  const CellRange range{f(low[0]), f(high[0]), f(low[1]), f(high[1]), f(low[2]), f(high[2])};
+  const CellRange range = CellRangeOf(low, high);
   // A block that cannot be made (more atoms than any structure has) leaves the one shown.
   if (!LoadOrKeep([&] {
         model.cellRange = range;
@@ -254,6 +248,12 @@ CommandCode ShowCommandPanel() {
   }
   RestoreArea(73, Y(60), 2);
   return result;
+}
+
+CellRange CellRangeOf(const std::array<double, 3>& low, std::array<double, 3> high) {
+  if (high[0] == 0 && high[1] == 0 && high[2] == 0) high = {1, 1, 1};
+  auto f = [](double v) { return static_cast<float>(std::clamp(v, -kRangeLimit, kRangeLimit)); };
+  return {f(low[0]), f(high[0]), f(low[1]), f(high[1]), f(low[2]), f(high[2])};
 }
 
 std::array<double, 3> ParseTriple(std::string_view text) {

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "device/mouse.h"  // MouseResult
+#include "device/mouse.h"    // MouseResult
+#include "model/generate.h"  // CellRange
 
 namespace zire {
 
@@ -95,6 +96,10 @@ CommandCode ShowCommandPanel();
 
 // The entry texts of the panel, top to bottom.
 std::array<std::string, 13> CommandPanelEntries(bool perspectiveOn);
+
+// The block of cells of the cell-range prompts' answers: a high corner of 0 0 0 is 1 1 1, and
+// no bound lies farther than a million cells from the origin.
+CellRange CellRangeOf(const std::array<double, 3>& low, std::array<double, 3> high);
 
 // Three reals separated by blanks; missing or unreadable values are 0, extra ones ignored.
 std::array<double, 3> ParseTriple(std::string_view text);

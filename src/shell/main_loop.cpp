@@ -59,6 +59,10 @@ int RenderRun(const CommandLine& line) {
 std::optional<int> MainLoop(const CommandLine& line) {
   InitView();
   DrawScreen();
+  if (line.range) {
+    const std::array<double, 6>& r = *line.range;
+    Model().cellRange = CellRangeOf({r[0], r[1], r[2]}, {r[3], r[4], r[5]});
+  }
   if (!line.render.empty()) return RenderRun(line);
   if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, false);
   for (;;) {

@@ -116,7 +116,12 @@ TEST(HeadlessTest, RenderWritesTheScreen) {
 
 TEST(HeadlessTest, BadOptionsPrintUsageAndFail) {
   for (auto args :
-       std::vector<std::vector<std::string>>{{"--frobnicate"}, {"--scale", "zero"}, {"--script"}}) {
+       std::vector<std::vector<std::string>>{{"--frobnicate"},
+                                             {"--scale", "zero"},
+                                             {"--script"},
+                                             {"--range", "0", "0", "0", "1", "1"},
+                                             {"--range", "0", "0", "0", "1", "1", "x"},
+                                             {"--range", "0", "0", "0", "1", "1", "inf"}}) {
     auto run = RunZire(args);
     EXPECT_NE(run.status, 0) << args[0];
     EXPECT_NE(run.err.find("usage: zire"), std::string::npos) << args[0];

@@ -234,6 +234,25 @@ TEST_F(ShellE2eTest, CellRangePromptsAndTheirDefaults) {
   EXPECT_EQ(AtomsField(Screen("reset")), "atoms: 27 ");
 }
 
+// The block of cells given on the command line is the block the prompts give, picture for
+// picture; a high corner of 0 0 0 is 1 1 1 there too.
+TEST_F(ShellE2eTest, RangeOptionDrawsWhatTheCellRangePromptsDraw) {
+  Run(kRange + Answer("0 0 0") + Answer("2 2 1") + Shot("prompts"), "nacl");
+  for (const auto& [range, shot] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"0", "0", "0", "2", "2", "1"}, "option"}, {{"0", "0", "0", "0", "0", "0"}, "zeros"}}) {
+    test::WriteText(dir.path / "script", Shot(shot));
+    std::vector<std::string> args = {"--script", (dir.path / "script").string(), "--workdir",
+                                     work.string(), "--range"};
+    args.insert(args.end(), range.begin(), range.end());
+    args.push_back("nacl");
+    const test::RunResult run = test::RunZire(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+  EXPECT_EQ(AtomsField(Screen("option")), AtomsField(Screen("prompts")));
+  EXPECT_EQ(Differences(Screen("option"), Screen("prompts")), 0);
+  EXPECT_EQ(AtomsField(Screen("zeros")), "atoms: 27 ");
+}
+
 TEST_F(ShellE2eTest, FitToWindowPutsTheFarthestAtomAtNinetyPercent) {
   Cell("ROT.CEL", TwoAtomCell("0.75"));
   Cell("ONE.CEL", "CELL 10 10 10 90 90 90\r\nNATOM 1\r\nC     6 0.5 0.5 0.5 0\r\nRGNR 1\r\n");
