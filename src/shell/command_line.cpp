@@ -20,7 +20,7 @@ bool ParseFinite(const std::string& text, double& v) {
 const char* UsageText() {
   return "usage: zire [--headless] [--script FILE] [--render OUT.png] [--scale N] "
          "[--workdir DIR]\n"
-         "            [--range XMIN YMIN ZMIN XMAX YMAX ZMAX] [CELLFILE]\n";
+         "            [--info FILE] [--range XMIN YMIN ZMIN XMAX YMAX ZMAX] [CELLFILE]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -46,6 +46,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (arg == "--render") {
       if (!value(line.render)) return fail("--render needs a file");
       line.headless = true;
+    } else if (arg == "--info") {
+      if (!value(line.cellFile)) return fail("--info needs a file");
+      line.info = line.headless = haveCell = true;
     } else if (arg == "--workdir") {
       if (!value(line.workdir)) return fail("--workdir needs a folder");
     } else if (arg == "--scale") {

@@ -12,6 +12,7 @@ struct CommandLine {
   bool headless = false;
   std::string script;    // --script FILE: headless input
   std::string render;    // --render OUT.png: load, draw, write the screen, end
+  bool info = false;     // --info FILE: load, print the structure's facts as JSON, end
   int scale = 2;         // --scale N: window pixels per screen pixel
   std::string workdir;   // --workdir DIR
   std::string cellFile;  // the first argument that is not an option

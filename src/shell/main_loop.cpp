@@ -13,6 +13,7 @@
 #include "render/redraw.h"        // Redraw
 #include "settings/settings.h"    // WriteSettings
 #include "shell/commands.h"       // CommandOfClick, PassGate, RunCommand, Shell
+#include "shell/info.h"           // StructureInfoJson
 #include "shell/open.h"           // OpenCif, OpenCellByName, ReportFailure
 #include "shell/screen.h"         // DrawScreen, ShowFileName
 #include "shell/startup.h"        // CellFileNameFor, CifPathFor
@@ -54,6 +55,14 @@ int RenderRun(const CommandLine& line) {
   return status != 0 ? status : ProblemShown() ? 1 : 0;
 }
 
+// The facts of the structure as one JSON object on standard output; a refused structure gives
+// nothing there, its message on standard error and status 1.
+int InfoRun(const CommandLine& line) {
+  if (!OpenCommandLineFile(line.cellFile, true)) return 1;
+  std::fputs(StructureInfoJson().c_str(), stdout);
+  return ProblemShown() ? 1 : 0;
+}
+
 }  // namespace
 
 std::optional<int> MainLoop(const CommandLine& line) {
@@ -64,6 +73,7 @@ std::optional<int> MainLoop(const CommandLine& line) {
     Model().cellRange = CellRangeOf({r[0], r[1], r[2]}, {r[3], r[4], r[5]});
   }
   if (!line.render.empty()) return RenderRun(line);
+  if (line.info) return InfoRun(line);
   if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, false);
   for (;;) {
     MouseResult click = WaitForClick();

@@ -115,8 +115,8 @@ void FadeOut() {
   WaitRetrace();
 }
 
-// A rendering run has no input at all: it loads, draws, writes the picture and ends, and a
-// refusal is reported on standard error with status 1.
+// A rendering run (and an --info run) has no input at all: it loads, draws, writes the picture
+// (or the facts) and ends, and a refusal is reported on standard error with status 1.
 static int RenderProgram(const CommandLine& line) {
   PrepareWorkDir(line.workdir);
   InitMouse();
@@ -133,7 +133,7 @@ static int RenderProgram(const CommandLine& line) {
 
 int RunProgram(const CommandLine& line, WindowStarter startWindow) {
   ResetState();
-  if (!line.render.empty()) return RenderProgram(line);
+  if (!line.render.empty() || line.info) return RenderProgram(line);
   if (!StartBackend(line, startWindow)) return 1;
   PrepareWorkDir(line.workdir);
   InitMouse();  // the mouse before the graphics
