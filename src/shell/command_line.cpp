@@ -18,9 +18,9 @@ bool ParseFinite(const std::string& text, double& v) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: zire [--headless] [--script FILE] [--render OUT.png] [--scale N] "
+  return "usage: zire [--headless] [--script FILE] [--render OUT.png | DIR/] [--scale N] "
          "[--workdir DIR]\n"
-         "            [--info FILE] [--range XMIN YMIN ZMIN XMAX YMAX ZMAX] [CELLFILE]\n";
+         "            [--info FILE] [--range XMIN YMIN ZMIN XMAX YMAX ZMAX] [CELLFILE...]\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -67,8 +67,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       line.range = range;
     } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
       return fail("unknown option " + arg);
-    } else if (!haveCell) {
-      line.cellFile = arg;  // only the first file argument is used; others are ignored
+    } else {
+      line.files.push_back(arg);
+      if (!haveCell) line.cellFile = arg;  // a session opens the first
       haveCell = true;
     }
   }

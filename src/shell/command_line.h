@@ -10,12 +10,15 @@ namespace zire {
 
 struct CommandLine {
   bool headless = false;
-  std::string script;    // --script FILE: headless input
-  std::string render;    // --render OUT.png: load, draw, write the screen, end
-  bool info = false;     // --info FILE: load, print the structure's facts as JSON, end
-  int scale = 2;         // --scale N: window pixels per screen pixel
-  std::string workdir;   // --workdir DIR
-  std::string cellFile;  // the first argument that is not an option
+  std::string script;              // --script FILE: headless input
+  std::string render;              // --render OUT.png: load, draw, write the screen, end
+  bool info = false;               // --info FILE: load, print the structure's facts as JSON, end
+  int scale = 2;                   // --scale N: window pixels per screen pixel
+  std::string workdir;             // --workdir DIR
+  std::string cellFile;            // the first argument that is not an option
+  std::vector<std::string> files;  // every argument that is not an option
+  // --render DIR/ FILE...: a folder (the name ends in "/") takes a picture of each file.
+  bool RendersBatch() const { return !render.empty() && render.back() == '/'; }
   // --range XMIN YMIN ZMIN XMAX YMAX ZMAX: the block of cells of the structure the command
   // line opens, as the cell-range prompts take it.
   std::optional<std::array<double, 6>> range;

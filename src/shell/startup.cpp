@@ -117,8 +117,7 @@ void FadeOut() {
 
 // A rendering run (and an --info run) has no input at all: it loads, draws, writes the picture
 // (or the facts) and ends, and a refusal is reported on standard error with status 1.
-static int RenderProgram(const CommandLine& line) {
-  PrepareWorkDir(line.workdir);
+static int RenderOne(const CommandLine& line) {
   InitMouse();
   StartGraphics();
   try {
@@ -129,6 +128,28 @@ static int RenderProgram(const CommandLine& line) {
     std::fprintf(stderr, "zire: the structure needs input to be shown\n");
   }
   return 1;
+}
+
+// --render DIR/ FILE...: each file drawn from a fresh state into DIR/STEM.png, as a run of its
+// own would draw it; one that fails is reported and the others still render.
+static int RenderBatch(const CommandLine& line) {
+  std::error_code ec;
+  fs::create_directories(line.render, ec);
+  int status = 0;
+  for (const std::string& file : line.files) {
+    ResetState();
+    CommandLine one = line;
+    one.cellFile = file;
+    one.render = (fs::path(line.render) / fs::path(file).stem()).string() + ".png";
+    if (RenderOne(one) != 0) status = 1;
+  }
+  return status;
+}
+
+static int RenderProgram(const CommandLine& line) {
+  PrepareWorkDir(line.workdir);
+  if (line.RendersBatch()) return RenderBatch(line);
+  return RenderOne(line);
 }
 
 int RunProgram(const CommandLine& line, WindowStarter startWindow) {
