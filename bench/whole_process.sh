@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Whole-process figures of the built program: the median wall time of `--render` of rock salt
+# over RUNS runs, and the pictures per second of one `--render DIR/` batch of every bundled
+# cell file.   bench/whole_process.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+runs=${2:-50}
+zire="$build/zire"
+[ -x "$zire" ] || { echo "no program at $zire (build it first)" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$zire" --render "$work/warm.png" --workdir "$work/w" NACL  # sets the work folder up
+times=()
+for _ in $(seq "$runs"); do
+  start=$(date +%s%N)
+  "$zire" --render "$work/nacl.png" --workdir "$work/w" NACL
+  times+=($(( ($(date +%s%N) - start) / 1000 )))
+done
+median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
+echo "render NACL: median $((median / 1000)).$(printf '%03d' $((median % 1000))) ms over $runs runs"
+
+mapfile -t cells < <(cd "$here/data/CELL" && ls -- *.CEL)
+start=$(date +%s%N)
+"$zire" --render "$work/batch/" --workdir "$work/w" "${cells[@]}"
+elapsed=$(( ($(date +%s%N) - start) / 1000 ))
+echo "render batch: ${#cells[@]} cell files in $((elapsed / 1000)) ms," \
+  "$(( ${#cells[@]} * 1000000 / elapsed )) pictures per second"
