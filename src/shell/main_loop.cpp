@@ -5,21 +5,19 @@
 #include <cstdio>
 #include <string>
 
-#include "device/failure.h"     // Failure
-#include "device/mouse.h"       // WaitForClick
-#include "device/screenshot.h"  // WriteScreenPng
-#include "model/model.h"        // CellFileName
-#include "options/settings_file.h"
-#include "render/redraw.h"        // Redraw
-#include "settings/settings.h"    // WriteSettings
-#include "shell/commands.h"       // CommandOfClick, PassGate, RunCommand, Shell
-#include "shell/info.h"           // StructureInfoJson
-#include "shell/open.h"           // OpenCif, OpenCellByName, ReportFailure
-#include "shell/screen.h"         // DrawScreen, ShowFileName
-#include "shell/startup.h"        // CellFileNameFor, CifPathFor
-#include "shell/view_commands.h"  // ResetView, InitView
-#include "ui/message.h"           // ProblemShown
-#include "view/view.h"            // InitView, Redraw
+#include "device/failure.h"         // Failure
+#include "device/mouse.h"           // WaitForClick
+#include "device/screenshot.h"      // WriteScreenPng
+#include "model/model.h"            // CellFileName
+#include "options/settings_file.h"  // WriteSettings
+#include "render/redraw.h"          // Redraw, kRebuild
+#include "shell/commands.h"         // CommandOfClick, PassGate, RunCommand, Shell
+#include "shell/info.h"             // StructureInfoJson
+#include "shell/open.h"             // OpenCif, OpenCellByName, ReportFailure
+#include "shell/screen.h"           // DrawScreen, ShowFileName
+#include "shell/startup.h"          // CellFileNameFor, CifPathFor
+#include "shell/view_commands.h"    // InitView
+#include "ui/message.h"             // ProblemShown
 
 namespace zire {
 

@@ -11,7 +11,6 @@
 #include "ui/message.h"      // OpenMessage, CloseMessage
 #include "ui/panels.h"       // DrawPanel, CentredShadowText, UseStructureWindow, Pause
 #include "ui/screen_save.h"  // SaveArea, RestoreArea
-#include "view/view.h"       // Redraw
 
 namespace zire {
 

@@ -13,7 +13,6 @@
 #include "tools/pick.h"          // PickAtom
 #include "ui/message.h"          // FlashMessage, FlashMessageFor, ShowProblem
 #include "ui/panels.h"           // UseWholeScreen
-#include "view/view.h"           // Redraw
 
 namespace zire {
 
