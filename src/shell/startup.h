@@ -24,7 +24,8 @@ void FadeStep();  // one pass: every DAC register 1..255 one step darker
 void FadeOut();   // 64 passes, one per display refresh
 
 // Opens the window backend at a scale; false with a reason when no window can be opened.
-// The program's entry passes it in: only the program itself links the window backend.
+// The program's entry passes it in: it loads the window backend's module by name, so no code
+// of the shell names the backend.
 using WindowStarter = bool (*)(int scale, std::string* error);
 
 // Runs the whole program on a parsed command line; returns the exit status.
