@@ -1,10 +1,10 @@
 // Filled areas: solid bars and the flood fill bounded by a border colour.
 #include <algorithm>  // std::upper_bound
-#include <iterator>   // std::prev
 #include <cstddef>    // std::size_t
 #include <cstdint>
-#include <cstring>  // std::memchr
-#include <utility>  // std::pair
+#include <cstring>   // std::memchr
+#include <iterator>  // std::prev
+#include <utility>   // std::pair
 #include <vector>
 
 #include "device/graphics.h"
