@@ -1,5 +1,6 @@
-// A working directory for a benchmark: the bundled data copied into a fresh folder, which
-// becomes the program's work folder until the end of the benchmark.
+// A working directory for a benchmark: the bundled data copied into the process's folder,
+// which is the program's work folder until the end of the benchmark. One folder a process:
+// a second BenchDir while one lives copies into the same folder.
 #pragma once
 
 #include <unistd.h>
@@ -13,8 +14,7 @@ namespace zire::bench {
 
 struct BenchDir {
   BenchDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("zire-bench-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    path = std::filesystem::temp_directory_path() / ("zire-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     std::filesystem::copy(ZIRE_DATA_DIR, path,
                           std::filesystem::copy_options::recursive |
@@ -30,7 +30,6 @@ struct BenchDir {
   BenchDir(const BenchDir&) = delete;
   BenchDir& operator=(const BenchDir&) = delete;
   std::filesystem::path path;
-  static inline int made = 0;
 };
 
 }  // namespace zire::bench
