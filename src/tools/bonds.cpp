@@ -5,11 +5,13 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
-#include "model/model.h"        // Model().atomTable: count, frac
+#include "model/model.h"        // Model().atomTable: count
 #include "settings/settings.h"  // BondColor
 #include "ui/panels.h"          // Pause
 #include "ui/text_format.h"     // RealText
+#include "view/view.h"          // AtomFractional
 
 namespace zire {
 
@@ -26,6 +28,11 @@ float SeparationOf(const std::array<float, 3>& p, const std::array<float, 3>& q)
   return static_cast<float>(std::sqrt(std::fabs(sum)));
 }
 
+std::array<float, 3> FractionOf(int atom) {
+  const Fractional f = AtomFractional(atom);
+  return {f.x, f.y, f.z};
+}
+
 void SetToDraw(uint8_t value) {
   BondState& b = Bonds();
   for (BondRecordList* list : {&b.bondList, &b.connectionList}) {
@@ -36,8 +43,7 @@ void SetToDraw(uint8_t value) {
 }  // namespace
 
 float FractionalSeparation(int i, int j) {
-  const AtomTable& t = Model().atomTable;
-  return SeparationOf(t.frac[static_cast<std::size_t>(i)], t.frac[static_cast<std::size_t>(j)]);
+  return SeparationOf(FractionOf(i), FractionOf(j));
 }
 
 int AddBondsAtSeparation(float reference, float tolerance) {
@@ -48,10 +54,12 @@ int AddBondsAtSeparation(float reference, float tolerance) {
   const long double tol = tolerance;
   BondRecordList& list = Bonds().bondList;
   int added = 0;
+  std::vector<std::array<float, 3>> frac(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) frac[static_cast<std::size_t>(i)] = FractionOf(i);
   for (int i = 1; i < n; ++i) {
-    const auto& p = t.frac[static_cast<std::size_t>(i)];
+    const auto& p = frac[static_cast<std::size_t>(i)];
     for (int j = i + 1; j <= n; ++j) {
-      const float d = SeparationOf(p, t.frac[static_cast<std::size_t>(j)]);
+      const float d = SeparationOf(p, frac[static_cast<std::size_t>(j)]);
       if (std::fabs(static_cast<long double>(d) - ref) <= tol) {
         list.push_front(BondRecord{i, j, 1, 0, colour, kSearchedBondWidth});
         ++added;

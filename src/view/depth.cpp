@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,22 +41,18 @@ struct AtomEntry {
   int32_t order = 0;
   ViewPoint pos{};
   uint8_t element = 0;
-  std::string label;
   uint8_t shown = 0;
-  std::array<float, 3> frac{};
 };
 
-AtomEntry Take(AtomTable& t, std::size_t i) {
-  return {t.order[i], t.pos[i], t.element[i], std::move(t.label[i]), t.shown[i], t.frac[i]};
+AtomEntry Take(const AtomTable& t, std::size_t i) {
+  return {t.order[i], t.pos[i], t.element[i], t.shown[i]};
 }
 
-void Put(AtomTable& t, std::size_t i, AtomEntry&& e) {
+void Put(AtomTable& t, std::size_t i, const AtomEntry& e) {
   t.order[i] = e.order;
   t.pos[i] = e.pos;
   t.element[i] = e.element;
-  t.label[i] = std::move(e.label);
   t.shown[i] = e.shown;
-  t.frac[i] = e.frac;
 }
 
 // Entry i takes the entry that was at from[i], for i = 1..n, following each cycle once.
@@ -65,7 +60,7 @@ void Put(AtomTable& t, std::size_t i, AtomEntry&& e) {
 void Permute(AtomTable& t, std::vector<int32_t>& from, int n) {
   for (std::size_t start = 1; start <= static_cast<std::size_t>(n); ++start) {
     if (static_cast<std::size_t>(from[start]) == start) continue;
-    AtomEntry held = Take(t, start);
+    const AtomEntry held = Take(t, start);
     std::size_t i = start;
     while (static_cast<std::size_t>(from[i]) != start) {
       const auto source = static_cast<std::size_t>(from[i]);
@@ -73,7 +68,7 @@ void Permute(AtomTable& t, std::vector<int32_t>& from, int n) {
       from[i] = static_cast<int32_t>(i);
       i = source;
     }
-    Put(t, i, std::move(held));
+    Put(t, i, held);
     from[i] = static_cast<int32_t>(i);
   }
 }
