@@ -111,6 +111,12 @@ bool ReadWholeFile(const fs::path& path, std::string& content) {
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error) {
+  return WriteFileAtomic(
+      path, [content](const TextSink& put) { put(content); }, error);
+}
+
+bool WriteFileAtomic(const fs::path& path, const std::function<void(const TextSink&)>& write,
+                     std::string* error) {
   fs::path temp = path;
   temp += ".tmp~";
   auto failWith = [&](const std::string& why) {
@@ -122,7 +128,9 @@ bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return failWith("cannot create");
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    write([&out](std::string_view piece) {
+      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
     out.flush();
     if (!out) return failWith("cannot write");
   }
