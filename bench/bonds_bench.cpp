@@ -1,5 +1,6 @@
-// The bond-length search at 2222 atoms (the capacity the table once had), every pair compared once
-// (2 467 531 fractional separations). The structure: 2197 atoms on a 13 x 13 x 13 grid of
+// The bond-length search at 2222 atoms (the capacity the table once had), through the cell
+// list; pairs/s counts the 2 467 531 pairs a search over every pair compares, for comparison
+// with such a search. The structure: 2197 atoms on a 13 x 13 x 13 grid of
 // step 1/13 and 25 more on a diagonal line. Two searches: the grid step as the reference
 // (the 6084 neighbour pairs of the grid and a few on the line bonded, as a click on two
 // neighbours gives) and a tolerance so wide that one pair in seven is bonded, which measures
