@@ -11,7 +11,7 @@ namespace zire {
 // --- the bond-length search ----------------------------------------------------------------
 
 // The separation of atoms i and j in fractional units (no cell metric): the root of the sum
-// of the squared differences of their `frac` coordinates, as a single.
+// of the squared differences of their fractional coordinates, as a single.
 float FractionalSeparation(int i, int j);
 
 // Puts a record at the front of BondList for every pair i < j of all atoms of the table
