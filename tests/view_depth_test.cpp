@@ -166,6 +166,43 @@ TEST_F(ViewDepthTest, SortGivesTheOrderAndNumbersOfExchangeByExchangeRenumbering
   }
 }
 
+TEST_F(ViewDepthTest, LabelsAndFractionsStayWithTheirAtomsThroughTurnsAndSorts) {
+  // Every generated atom has its own element (which the table moves with the entry), label and
+  // fractional position; after every turn and sort, slot i still names the same atom.
+  SetCell(12, 9, 15, 80, 95, 110);
+  std::vector<GenAtom> atoms;
+  auto frac = [](int k, int step) { return static_cast<float>(k * step % 101) / 101.0f; };
+  for (int k = 1; k <= 100; ++k) {
+    atoms.push_back(GenAtom{k, frac(k, 1), frac(k, 37), frac(k, 61), "A" + std::to_string(k),
+                            static_cast<uint8_t>(k), 0});
+  }
+  Model().genAtoms = atoms;
+  Model().atomTable.built = false;
+  const struct {
+    int code, sense;
+  } steps[] = {{kRebuild, 0},
+               {kRotateVertical, kTurnNegative},
+               {kRotateHorizontal, kTurnPositive},
+               {kRotateDepth, kTurnPositive},
+               {kRotateVertical, kTurnPositive}};
+  for (const auto& step : steps) {
+    Redraw(step.code, 0, step.sense);
+    const AtomTable& t = Model().atomTable;
+    ASSERT_EQ(t.count, 100);
+    for (int i = 1; i <= t.count; ++i) {
+      const int k = t.element[static_cast<size_t>(i)];
+      EXPECT_EQ(AtomLabel(i), "A" + std::to_string(k)) << step.code << " " << i;
+      const Fractional f = AtomFractional(i);
+      EXPECT_EQ(f.x, frac(k, 1));
+      EXPECT_EQ(f.y, frac(k, 37));
+      EXPECT_EQ(f.z, frac(k, 61));
+    }
+  }
+  EXPECT_EQ(AtomLabel(0), "");  // outside the table: no atom
+  EXPECT_EQ(AtomLabel(101), "");
+  EXPECT_EQ(AtomFractional(101).y, 0.0f);
+}
+
 TEST_F(ViewDepthTest, EmptyAndSingleTablesStayAsTheyAre) {
   SetDepths({});
   SortAtomsByDepth();
