@@ -103,16 +103,24 @@ void CopyRun(const A& a, const Sink& out) {
 }
 
 // The first pass: classes of two or three entries read from slot order, each sorted stably.
+// A class in place order sorted as the insertion sort does it, stably by key, unless that
+// takes more than `budget` exchanges: false then, and the class is left part sorted.
+bool InsertionSort(Item* cls, std::size_t count, std::size_t budget) {
+  for (std::size_t q = 1; q < count; ++q) {
+    for (std::size_t k = q; k > 0 && (cls[k] & kKeyMask) < (cls[k - 1] & kKeyMask); --k) {
+      if (budget-- == 0) return false;
+      std::swap(cls[k], cls[k - 1]);
+    }
+  }
+  return true;
+}
+
 void FirstPass(const std::vector<Item>& slots, std::vector<Item>& out, const Layout& to) {
   for (std::size_t c = 0; c < to.gap; ++c) {
     Item* cls = &out[to.Offset(c)];
     const std::size_t count = to.Count(c);
     for (std::size_t q = 0; q < count; ++q) cls[q] = slots[c + q * to.gap];
-    for (std::size_t q = 1; q < count; ++q) {
-      for (std::size_t k = q; k > 0 && (cls[k] & kKeyMask) < (cls[k - 1] & kKeyMask); --k) {
-        std::swap(cls[k], cls[k - 1]);
-      }
-    }
+    InsertionSort(cls, count, count * count);
   }
 }
 
@@ -154,6 +162,10 @@ void MergeDown(ShellSortScratch& s, Item* out) {
   }
 }
 
+// A class without runs longer than one entry is first tried by insertion, for as many
+// exchanges a entry as merging its entries one by one would take for a few hundred.
+constexpr std::size_t kInsertionBudget = 8;
+
 // After gap h = 2g + 1 (g > 1): the places j, j + h, j + 2h, ... of class c of gap g lie in
 // stored class (c + jg) mod h, g apart: h runs (fewer in a short class), merged pairwise.
 void OddPass(const std::vector<Item>& in, const Layout& from, std::vector<Item>& out,
@@ -161,6 +173,13 @@ void OddPass(const std::vector<Item>& in, const Layout& from, std::vector<Item>&
   const std::size_t h = from.gap, g = to.gap;
   for (std::size_t c = 0; c < g; ++c) {
     const std::size_t count = to.Count(c);
+    if (count <= h) {  // every entry a run of its own: often nearly in order already
+      Item* cls = &out[to.Offset(c)];
+      for (std::size_t q = 0, slot = c; q < count; ++q, slot += g) {
+        cls[q] = in[from.Offset(slot % h) + slot / h];
+      }
+      if (InsertionSort(cls, count, kInsertionBudget * count)) continue;
+    }
     auto run = [&](std::size_t j) {
       const std::size_t slot = c + j * g;
       return StoredRun{&in[from.Offset(slot % h) + slot / h], g, j, h, (count - 1 - j) / h + 1};
