@@ -50,6 +50,8 @@ std::vector<float> Depths(const std::string& kind, int n, std::mt19937& random) 
     if (kind == "nearest first") d[i] = static_cast<float>(i);
     if (kind == "farthest first") d[i] = static_cast<float>(n - static_cast<int>(i));
     if (kind == "equal") d[i] = 1.5f;
+    // Classes far from their order where insertion would cost most: the merges take over.
+    if (kind == "sawtooth") d[i] = static_cast<float>(static_cast<int>(i) * 32 % n);
     if (kind == "signed zeros") d[i] = few(random) < 3 ? (few(random) < 3 ? 0.0f : -0.0f) : 1.0f;
     if (kind == "infinities") {
       const int k = few(random);
@@ -66,8 +68,9 @@ TEST(ShellSortOrder, GivesTheOrderOfTheInsertionSort) {
   // 1 from 3 (27 * 2^9, the size of a 110 592 atom block over 8), primes and small tables.
   const int sizes[] = {2,   3,   4,    5,    6,    7,     11,   13,    31,   64,
                        100, 127, 1023, 1025, 6144, 16383, 5120, 13824, 10007};
-  const char* kinds[] = {"few values",     "ties",  "distinct",     "nearest first",
-                         "farthest first", "equal", "signed zeros", "infinities"};
+  const char* kinds[] = {"few values",    "ties",           "distinct",
+                         "nearest first", "farthest first", "equal",
+                         "signed zeros",  "infinities",     "sawtooth"};
   std::mt19937 random(20240227);
   ShellSortScratch scratch;  // one scratch for every size, as the depth sort keeps it
   for (int n : sizes) {
