@@ -102,7 +102,6 @@ void CopyRun(const A& a, const Sink& out) {
   for (std::size_t k = 0; k < a.count; ++k) out.Put(k, a.At(k));
 }
 
-// The first pass: classes of two or three entries read from slot order, each sorted stably.
 // A class in place order sorted as the insertion sort does it, stably by key, unless that
 // takes more than `budget` exchanges: false then, and the class is left part sorted.
 bool InsertionSort(Item* cls, std::size_t count, std::size_t budget) {
@@ -115,6 +114,7 @@ bool InsertionSort(Item* cls, std::size_t count, std::size_t budget) {
   return true;
 }
 
+// The first pass: classes of two or three entries read from slot order, each sorted stably.
 void FirstPass(const std::vector<Item>& slots, std::vector<Item>& out, const Layout& to) {
   for (std::size_t c = 0; c < to.gap; ++c) {
     Item* cls = &out[to.Offset(c)];
@@ -162,8 +162,9 @@ void MergeDown(ShellSortScratch& s, Item* out) {
   }
 }
 
-// A class without runs longer than one entry is first tried by insertion, for as many
-// exchanges a entry as merging its entries one by one would take for a few hundred.
+// A class whose runs are single entries is often nearly in order: it is first sorted by
+// insertion, allowed this many exchanges an entry (about what merging entry by entry costs a
+// class of a few hundred), then merged if that was not enough.
 constexpr std::size_t kInsertionBudget = 8;
 
 // After gap h = 2g + 1 (g > 1): the places j, j + h, j + 2h, ... of class c of gap g lie in
@@ -173,7 +174,7 @@ void OddPass(const std::vector<Item>& in, const Layout& from, std::vector<Item>&
   const std::size_t h = from.gap, g = to.gap;
   for (std::size_t c = 0; c < g; ++c) {
     const std::size_t count = to.Count(c);
-    if (count <= h) {  // every entry a run of its own: often nearly in order already
+    if (count <= h) {  // every entry a run of its own
       Item* cls = &out[to.Offset(c)];
       for (std::size_t q = 0, slot = c; q < count; ++q, slot += g) {
         cls[q] = in[from.Offset(slot % h) + slot / h];
@@ -297,8 +298,9 @@ void OrderLoadedEntries(ShellSortScratch& s, int n, std::vector<int32_t>& from) 
   });
   // After the last pass (gap 1) the one class is the table in order; without a pass the
   // entries are in slot order.
-  for (std::size_t i = 1; i <= slots; ++i)
+  for (std::size_t i = 1; i <= slots; ++i) {
     from[i] = static_cast<int32_t>(s.items[i - 1] & kSlotMask);
+  }
 }
 
 }  // namespace zire
