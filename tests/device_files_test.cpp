@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "device/files.h"
 #include "support/test_support.h"
 
@@ -58,6 +60,37 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrNothing) {
   size_t files = 0;
   for (auto& e : fs::directory_iterator(dir.path / "system")) files += e.is_regular_file();
   EXPECT_EQ(files, 1u);  // no temporary file left behind
+}
+
+// A settled data file is read once: a change that keeps its size and time goes unseen, any
+// other change is read. A file changed just now is read every time.
+TEST_F(FilesTest, DataFilesAreReadOnceWhileUnchanged) {
+  const fs::path file = dir.path / "system" / "zq.fft";
+  const auto settled = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  test::WriteText(file, "first");
+  fs::last_write_time(file, settled);
+  std::string text;
+  ASSERT_TRUE(ReadDataFile(file, text));
+  EXPECT_EQ(text, "first");
+  test::WriteText(file, "FIRST");
+  fs::last_write_time(file, settled);
+  ASSERT_TRUE(ReadDataFile(file, text));
+  EXPECT_EQ(text, "first");  // kept
+  fs::last_write_time(file, settled + std::chrono::seconds(1));
+  ASSERT_TRUE(ReadDataFile(file, text));
+  EXPECT_EQ(text, "FIRST");  // another time
+  test::WriteText(file, "second");
+  fs::last_write_time(file, settled + std::chrono::seconds(1));
+  ASSERT_TRUE(ReadDataFile(file, text));
+  EXPECT_EQ(text, "second");  // another size
+
+  const fs::path fresh = dir.path / "system" / "zq.sgr";
+  test::WriteText(fresh, "one");
+  ASSERT_TRUE(ReadDataFile(fresh, text));
+  test::WriteText(fresh, "two");  // same size, most likely the same time
+  ASSERT_TRUE(ReadDataFile(fresh, text));
+  EXPECT_EQ(text, "two");
+  EXPECT_FALSE(ReadDataFile(dir.path / "system" / "missing", text));
 }
 
 TEST_F(FilesTest, SetupAddsMissingFilesAndOverwritesNothing) {

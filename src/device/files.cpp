@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -106,8 +109,45 @@ std::vector<std::string> FindFiles(std::string_view dosPattern) {
 bool ReadWholeFile(const fs::path& path, std::string& content) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // One read of the size the file has; a file that grows meanwhile is read to its end.
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  content.clear();
+  if (!ec && size < content.max_size()) {
+    content.resize(static_cast<size_t>(size));
+    in.read(content.data(), static_cast<std::streamsize>(size));
+    content.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return false;
+    if (in.eof()) return true;
+  }
+  content.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+bool ReadDataFile(const fs::path& path, std::string& content) {
+  struct Kept {
+    uintmax_t size = 0;
+    fs::file_time_type time{};
+    std::string text;
+  };
+  static std::map<fs::path, Kept> kept;
+  std::error_code sizeError, timeError;
+  const uintmax_t size = fs::file_size(path, sizeError);
+  const fs::file_time_type time = fs::last_write_time(path, timeError);
+  if (sizeError || timeError) return ReadWholeFile(path, content);
+  if (auto it = kept.find(path);
+      it != kept.end() && it->second.size == size && it->second.time == time) {
+    content = it->second.text;
+    return true;
+  }
+  if (!ReadWholeFile(path, content)) return false;
+  // A file changed in the last seconds may change again within the clock's resolution
+  // without its time changing: only a settled file is kept.
+  constexpr auto kSettled = std::chrono::seconds(2);
+  if (time + kSettled < fs::file_time_type::clock::now()) {
+    kept.insert_or_assign(path, Kept{size, time, content});
+  }
+  return true;
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error) {
