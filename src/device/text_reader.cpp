@@ -31,6 +31,15 @@ bool TextCursor::LineEndAt(size_t at) const {
   return rules.crAloneEndsLine || (at + 1 < text.size() && text[at + 1] == '\n');
 }
 
+size_t TextCursor::LineEndFrom(size_t at) const {
+  const std::string_view all = text;
+  for (size_t end = all.find_first_of("\r\n", at); end != std::string_view::npos;
+       end = all.find_first_of("\r\n", end + 1)) {
+    if (LineEndAt(end)) return end;
+  }
+  return text.size();
+}
+
 bool TextCursor::AtLineEnd() const {
   return AtEnd() || LineEndAt(pos);
 }
@@ -42,8 +51,8 @@ std::string TextCursor::ReadChars(size_t n) {
 }
 
 std::string TextCursor::ReadRestOfLine() {
-  size_t start = pos;
-  while (!AtLineEnd()) ++pos;
+  const size_t start = std::min(pos, text.size());
+  pos = LineEndFrom(start);
   std::string rest = text.substr(start, pos - start);
   SkipLineEnd();
   return rest;
@@ -51,9 +60,7 @@ std::string TextCursor::ReadRestOfLine() {
 
 std::string_view TextCursor::PeekRestOfLine() const {
   const size_t start = std::min(pos, text.size());
-  size_t end = start;
-  while (end < text.size() && !LineEndAt(end)) ++end;
-  return std::string_view(text).substr(start, end - start);
+  return std::string_view(text).substr(start, LineEndFrom(start) - start);
 }
 
 void TextCursor::SkipLineEnd() {
@@ -75,6 +82,15 @@ bool TextCursor::ReadLine(std::string& lineText) {
   if (AtEnd()) return false;
   lineText = ReadRestOfLine();
   return true;
+}
+
+void TextCursor::MoveToLineOf(size_t offset) {
+  while (!AtEnd()) {
+    const size_t end = LineEndFrom(pos);
+    if (end >= offset) return;  // the line of `offset` starts here
+    pos = end;
+    SkipLineEnd();
+  }
 }
 
 std::string_view TextCursor::NextToken(bool withinLine) {

@@ -1,7 +1,6 @@
 // The space-group table and the symmetry operators (see spacegroup.h).
 #include "model/spacegroup.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -23,8 +22,7 @@ uint8_t Low8(long v) {
 constexpr long kIntMin = -2147483647L - 1, kIntMax = 2147483647L;
 
 // Moves the reader to the start of the first line from its position on that holds the key
-// of `sgnr` (or to the end), counting the lines passed over: the table is searched without
-// reading the lines of the other groups one by one.
+// of `sgnr` (or to the end): the table is searched without reading the other groups' lines.
 void SkipToKeyLine(TextReader& in, int sgnr) {
   const std::string_view text = in.text;
   const std::string key = "#" + std::to_string(sgnr);
@@ -34,18 +32,7 @@ void SkipToKeyLine(TextReader& in, int sgnr) {
     if (after == text.size() || text[after] < '0' || text[after] > '9') break;
     at = text.find(key, at + 1);
   }
-  const size_t lineStart =
-      at == std::string_view::npos ? text.size() : text.find_last_of("\r\n", at) + 1;
-  if (lineStart <= in.pos) return;  // npos + 1 == 0: the key is on the current line
-  // Line ends as the reader counts them: CR LF, LF, or a CR alone.
-  const std::string_view passed = text.substr(in.pos, lineStart - in.pos);
-  int ends = static_cast<int>(std::count(passed.begin(), passed.end(), '\n'));
-  for (size_t cr = passed.find('\r'); cr != std::string_view::npos;
-       cr = passed.find('\r', cr + 1)) {
-    if (in.pos + cr + 1 >= text.size() || text[in.pos + cr + 1] != '\n') ++ends;
-  }
-  in.line += ends;
-  in.pos = lineStart;
+  in.MoveToLineOf(at);
 }
 
 // Positions the reader after the parameter line of the block of `sgnr` and `setting`.
