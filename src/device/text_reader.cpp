@@ -32,10 +32,8 @@ bool TextCursor::LineEndAt(size_t at) const {
 }
 
 size_t TextCursor::LineEndFrom(size_t at) const {
-  const std::string_view all = text;
-  for (size_t end = all.find_first_of("\r\n", at); end != std::string_view::npos;
-       end = all.find_first_of("\r\n", end + 1)) {
-    if (LineEndAt(end)) return end;
+  for (size_t end = at; end < text.size(); ++end) {
+    if (IsLineEndChar(text[end]) && LineEndAt(end)) return end;
   }
   return text.size();
 }
