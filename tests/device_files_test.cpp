@@ -62,14 +62,16 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrNothing) {
   EXPECT_EQ(files, 1u);  // no temporary file left behind
 }
 
-// A settled data file is read once: a change that keeps its size and time goes unseen, any
-// other change is read. A file changed just now is read every time.
+// A settled data file read a second time is kept: a change that keeps its size and time then
+// goes unseen, any other change is read. A file changed just now is read every time.
 TEST_F(FilesTest, DataFilesAreReadOnceWhileUnchanged) {
   const fs::path file = dir.path / "system" / "zq.fft";
   const auto settled = fs::file_time_type::clock::now() - std::chrono::hours(1);
   test::WriteText(file, "first");
   fs::last_write_time(file, settled);
   std::string text;
+  ASSERT_TRUE(ReadDataFile(file, text));
+  EXPECT_EQ(text, "first");
   ASSERT_TRUE(ReadDataFile(file, text));
   EXPECT_EQ(text, "first");
   test::WriteText(file, "FIRST");
@@ -79,6 +81,7 @@ TEST_F(FilesTest, DataFilesAreReadOnceWhileUnchanged) {
   fs::last_write_time(file, settled + std::chrono::seconds(1));
   ASSERT_TRUE(ReadDataFile(file, text));
   EXPECT_EQ(text, "FIRST");  // another time
+  ASSERT_TRUE(ReadDataFile(file, text));
   test::WriteText(file, "second");
   fs::last_write_time(file, settled + std::chrono::seconds(1));
   ASSERT_TRUE(ReadDataFile(file, text));
@@ -86,7 +89,10 @@ TEST_F(FilesTest, DataFilesAreReadOnceWhileUnchanged) {
 
   const fs::path fresh = dir.path / "system" / "zq.sgr";
   test::WriteText(fresh, "one");
-  ASSERT_TRUE(ReadDataFile(fresh, text));
+  for (int reading = 1; reading <= 3; ++reading) {
+    ASSERT_TRUE(ReadDataFile(fresh, text));
+    EXPECT_EQ(text, "one") << reading;
+  }
   test::WriteText(fresh, "two");  // same size, most likely the same time
   ASSERT_TRUE(ReadDataFile(fresh, text));
   EXPECT_EQ(text, "two");
