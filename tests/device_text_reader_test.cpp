@@ -63,6 +63,14 @@ TEST(TextCursorTest, MovingToTheLineOfAnOffsetCountsTheLinesPassed) {
     EXPECT_EQ(in.pos, c.pos) << c.offset << " from " << c.from;
     EXPECT_EQ(in.line, c.line) << c.offset << " from " << c.from;
   }
+  // Lines ended by LF alone: a0 b1 LF2 LF3 c4 d5 LF6 e7
+  const std::pair<size_t, std::pair<size_t, int>> lfOnly[] = {
+      {1, {0, 1}}, {2, {0, 1}}, {3, {3, 2}}, {5, {4, 3}}, {7, {7, 4}}, {8, {7, 4}}, {99, {8, 4}}};
+  for (const auto& [offset, want] : lfOnly) {
+    TextCursor in = Cursor("ab\n\ncd\ne", kCrOrLfLines);
+    in.MoveToLineOf(offset);
+    EXPECT_EQ(std::pair(in.pos, in.line), want) << offset;
+  }
 }
 
 }  // namespace

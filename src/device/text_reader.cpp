@@ -83,6 +83,16 @@ bool TextCursor::ReadLine(std::string& lineText) {
 }
 
 void TextCursor::MoveToLineOf(size_t offset) {
+  const std::string_view passed = std::string_view(text).substr(
+      std::min(pos, text.size()), std::min(offset, text.size()) - std::min(pos, offset));
+  if (offset <= text.size() && passed.find('\r') == std::string_view::npos) {
+    // Only LF ends lines here: count them at once.
+    const size_t lastEnd = passed.rfind('\n');
+    if (lastEnd == std::string_view::npos) return;
+    line += static_cast<int>(std::count(passed.begin(), passed.end(), '\n'));
+    pos += lastEnd + 1;
+    return;
+  }
   while (!AtEnd()) {
     const size_t end = LineEndFrom(pos);
     if (end >= offset) return;  // the line of `offset` starts here
