@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process figures of the built program: the median wall time of `--render` of rock salt
 # over RUNS runs, and the pictures per second of one `--render DIR/` batch of every bundled
-# cell file.   bench/whole_process.sh [BUILD_DIR] [RUNS]
+# cell file and of 200 CIF files (the test CIFs, copied 25 times each).
+#   bench/whole_process.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -27,3 +28,16 @@ start=$(date +%s%N)
 elapsed=$(( ($(date +%s%N) - start) / 1000 ))
 echo "render batch: ${#cells[@]} cell files in $((elapsed / 1000)) ms," \
   "$(( ${#cells[@]} * 1000000 / elapsed )) pictures per second"
+
+mkdir -p "$work/cif"
+for copy in $(seq 25); do
+  for cif in "$here"/tests/data/cif/*.cif; do
+    cp "$cif" "$work/cif/$(basename "$cif" .cif)_$copy.cif"
+  done
+done
+cifs=("$work"/cif/*.cif)
+start=$(date +%s%N)
+"$zire" --render "$work/cifbatch/" --workdir "$work/w" "${cifs[@]}"
+elapsed=$(( ($(date +%s%N) - start) / 1000 ))
+echo "render batch: ${#cifs[@]} CIF files in $((elapsed / 1000)) ms," \
+  "$(( ${#cifs[@]} * 1000000 / elapsed )) pictures per second"

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "device/files.h"
 #include "support/test_support.h"
 
@@ -83,6 +85,43 @@ TEST_F(FilesTest, AtomicWriteOfPiecesJoinsThemInOrder) {
   EXPECT_FALSE(WriteFileAtomic(
       dir.path / "missing" / "x.txt", [](const TextSink& put) { put("x"); }, &error));
   EXPECT_FALSE(fs::exists(dir.path / "missing"));
+}
+
+// A settled data file read a second time is kept: a change that keeps its size and time then
+// goes unseen, any other change is read. A file changed just now is read every time.
+TEST_F(FilesTest, DataFilesAreReadOnceWhileUnchanged) {
+  const fs::path file = dir.path / "system" / "zq.fft";
+  const auto settled = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  test::WriteText(file, "first");
+  fs::last_write_time(file, settled);
+  std::string text;
+  ASSERT_TRUE(ReadDataFile(file, text));
+  EXPECT_EQ(text, "first");
+  ASSERT_TRUE(ReadDataFile(file, text));
+  EXPECT_EQ(text, "first");
+  test::WriteText(file, "FIRST");
+  fs::last_write_time(file, settled);
+  ASSERT_TRUE(ReadDataFile(file, text));
+  EXPECT_EQ(text, "first");  // kept
+  fs::last_write_time(file, settled + std::chrono::seconds(1));
+  ASSERT_TRUE(ReadDataFile(file, text));
+  EXPECT_EQ(text, "FIRST");  // another time
+  ASSERT_TRUE(ReadDataFile(file, text));
+  test::WriteText(file, "second");
+  fs::last_write_time(file, settled + std::chrono::seconds(1));
+  ASSERT_TRUE(ReadDataFile(file, text));
+  EXPECT_EQ(text, "second");  // another size
+
+  const fs::path fresh = dir.path / "system" / "zq.sgr";
+  test::WriteText(fresh, "one");
+  for (int reading = 1; reading <= 3; ++reading) {
+    ASSERT_TRUE(ReadDataFile(fresh, text));
+    EXPECT_EQ(text, "one") << reading;
+  }
+  test::WriteText(fresh, "two");  // same size, most likely the same time
+  ASSERT_TRUE(ReadDataFile(fresh, text));
+  EXPECT_EQ(text, "two");
+  EXPECT_FALSE(ReadDataFile(dir.path / "system" / "missing", text));
 }
 
 TEST_F(FilesTest, SetupAddsMissingFilesAndOverwritesNothing) {

@@ -39,5 +39,39 @@ TEST(TextCursorTest, TokensWithinALineStopAtAnyCarriageReturn) {
   EXPECT_EQ(Cursor("1\f2", kCrOrLfLines).NextToken(), "1\f2");
 }
 
+// Moving to the line of an offset counts the lines passed over as reading them does: CR LF,
+// LF, and a CR alone where the rules make it a line end.
+TEST(TextCursorTest, MovingToTheLineOfAnOffsetCountsTheLinesPassed) {
+  // a0 b1 CR2 LF3 c4 d5 CR6 e7 f8 LF9 LF10 g11 h12 CR13 CR14 LF15 i16 j17
+  const std::string text = "ab\r\ncd\ref\n\ngh\r\r\nij";
+  struct Case {
+    TextRules rules;
+    size_t from, offset, pos;
+    int line;
+  };
+  const Case cases[] = {
+      {kCrOrLfLines, 0, 0, 0, 1},   {kCrOrLfLines, 0, 5, 4, 2},    {kCrOrLfLines, 0, 7, 7, 3},
+      {kCrOrLfLines, 0, 10, 10, 4}, {kCrOrLfLines, 0, 12, 11, 5},  {kCrOrLfLines, 0, 14, 14, 6},
+      {kCrOrLfLines, 0, 17, 16, 7}, {kCrOrLfLines, 0, 100, 18, 7}, {kCrOrLfLines, 1, 1, 1, 1},
+      {kCrOrLfLines, 1, 8, 7, 3},   {kLfLines, 0, 7, 4, 2},        {kLfLines, 0, 13, 11, 4},
+      {kLfLines, 0, 17, 16, 5},
+  };
+  for (const Case& c : cases) {
+    TextCursor in = Cursor(text, c.rules);
+    in.pos = c.from;
+    in.MoveToLineOf(c.offset);
+    EXPECT_EQ(in.pos, c.pos) << c.offset << " from " << c.from;
+    EXPECT_EQ(in.line, c.line) << c.offset << " from " << c.from;
+  }
+  // Lines ended by LF alone: a0 b1 LF2 LF3 c4 d5 LF6 e7
+  const std::pair<size_t, std::pair<size_t, int>> lfOnly[] = {
+      {1, {0, 1}}, {2, {0, 1}}, {3, {3, 2}}, {5, {4, 3}}, {7, {7, 4}}, {8, {7, 4}}, {99, {8, 4}}};
+  for (const auto& [offset, want] : lfOnly) {
+    TextCursor in = Cursor("ab\n\ncd\ne", kCrOrLfLines);
+    in.MoveToLineOf(offset);
+    EXPECT_EQ(std::pair(in.pos, in.line), want) << offset;
+  }
+}
+
 }  // namespace
 }  // namespace zire

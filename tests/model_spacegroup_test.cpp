@@ -245,6 +245,10 @@ TEST_F(SpaceGroupTest, BrokenTables) {
        "ZQ.SGR: block of spacegroup 14 cut short!"},
       {Lines({"#14", "   1   0   one  P 1 21/c 1"}), "ZQ.SGR line 2: not a whole number!"},
       {std::string("#14\r\n\x01\x7f\xfe garbage\r\n"), "ZQ.SGR line 2: not a whole number!"},
+      // Lines before the block, ended by CR LF, LF and a CR alone, are counted alike; #140
+      // is not the key of 14.
+      {std::string("#1\r\nx\n#2\r#140\r\n\r\n#14 P\n   1   0   one  P 1 21/c 1\n"),
+       "ZQ.SGR line 7: not a whole number!"},
   };
   for (const auto& [table, failure] : cases) {
     Put("system/zq.sgr", table);

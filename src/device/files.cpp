@@ -2,8 +2,13 @@
 #include "device/files.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <fstream>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -103,11 +108,56 @@ std::vector<std::string> FindFiles(std::string_view dosPattern) {
   return names;
 }
 
+namespace {
+
+struct CloseFile {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+}  // namespace
+
 bool ReadWholeFile(const fs::path& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
+  const File in(std::fopen(path.c_str(), "rb"));
   if (!in) return false;
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  // One read of the size the file has; a file that grows meanwhile is read to its end.
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
+  content.assign(ec || size > content.max_size() / 2 ? 0 : static_cast<size_t>(size), '\0');
+  content.resize(std::fread(content.data(), 1, content.size(), in.get()));
+  std::array<char, 4096> more;
+  for (size_t n; (n = std::fread(more.data(), 1, more.size(), in.get())) > 0;) {
+    content.append(more.data(), n);
+  }
+  return !std::ferror(in.get());
+}
+
+bool ReadDataFile(const fs::path& path, std::string& content) {
+  // A settled file is kept from its second reading on: a run that reads it once pays no copy.
+  struct Seen {
+    uintmax_t size = 0;
+    fs::file_time_type time{};
+    bool settled = false;  // its time lies far enough back to be trusted
+    std::optional<std::string> text;
+  };
+  static std::map<fs::path, Seen> seen;
+  std::error_code sizeError, timeError;
+  const uintmax_t size = fs::file_size(path, sizeError);
+  const fs::file_time_type time = fs::last_write_time(path, timeError);
+  if (sizeError || timeError) return ReadWholeFile(path, content);
+  Seen& s = seen[path];
+  const bool same = s.settled && s.size == size && s.time == time;
+  if (same && s.text) {
+    content = *s.text;
+    return true;
+  }
+  if (!ReadWholeFile(path, content)) return false;
+  // A file changed in the last seconds may change again within the clock's resolution
+  // without its time changing: only a settled file is kept.
+  constexpr auto kSettled = std::chrono::seconds(2);
+  s = Seen{size, time, time + kSettled < fs::file_time_type::clock::now(), std::nullopt};
+  if (same) s.text = content;  // the second reading of an unchanged settled file
+  return true;
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error) {
@@ -126,13 +176,13 @@ bool WriteFileAtomic(const fs::path& path, const std::function<void(const TextSi
     return false;
   };
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    File out(std::fopen(temp.c_str(), "wb"));
     if (!out) return failWith("cannot create");
-    write([&out](std::string_view piece) {
-      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    bool written = true;
+    write([&](std::string_view piece) {
+      written = written && std::fwrite(piece.data(), 1, piece.size(), out.get()) == piece.size();
     });
-    out.flush();
-    if (!out) return failWith("cannot write");
+    if (std::fclose(out.release()) != 0 || !written) return failWith("cannot write");
   }
   std::error_code ec;
   fs::rename(temp, path, ec);

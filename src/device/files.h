@@ -26,6 +26,10 @@ fs::path ResolvePath(std::string_view dosPath);
 std::vector<std::string> FindFiles(std::string_view dosPattern);
 
 bool ReadWholeFile(const fs::path& path, std::string& content);
+// A data file of the program (the tables under system/): from its second reading on kept for
+// the rest of the run, read again when its size or its time of change differs (a file
+// changed in the last two seconds is not kept).
+bool ReadDataFile(const fs::path& path, std::string& content);
 // Writes to a temporary file beside `path`, then renames it over `path`. On failure the
 // old file is untouched, no temporary file is left, and `error` says why.
 bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error);

@@ -34,8 +34,7 @@ void FlushNothing(png_structp) {}
 // The screen as it is: 4-bit indices into a palette of its 16 colours, two pixels a byte,
 // rows unfiltered and deflated at zlib's fastest level (a 16-colour screen compresses well
 // without more effort).
-bool EncodePng(const std::vector<uint8_t>& packed, const std::array<png_color, 16>& colors,
-               std::string& bytes) {
+bool EncodePng(const std::array<png_color, 16>& colors, std::string& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -49,9 +48,17 @@ bool EncodePng(const std::vector<uint8_t>& packed, const std::array<png_color, 1
   png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 1);
+  png_set_compression_window_bits(png, 13);
+  png_set_compression_mem_level(png, 5);
   png_write_info(png, info);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    png_write_row(png, packed.data() + static_cast<size_t>(y) * kScreenWidth / 2);
+  const auto& pixels = Graphics().pixels;
+  std::array<uint8_t, kScreenWidth / 2> row{};
+  for (size_t y = 0; y < kScreenHeight; ++y) {
+    const uint8_t* p = pixels.data() + y * kScreenWidth;
+    for (size_t i = 0; i < row.size(); ++i) {
+      row[i] = static_cast<uint8_t>((p[2 * i] & 15) << 4 | (p[2 * i + 1] & 15));
+    }
+    png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -61,18 +68,14 @@ bool EncodePng(const std::vector<uint8_t>& packed, const std::array<png_color, 1
 }  // namespace
 
 bool WriteScreenPng(const std::filesystem::path& path, std::string* error) {
-  const auto& pixels = Graphics().pixels;
-  std::vector<uint8_t> packed(pixels.size() / 2);
-  for (size_t i = 0; i < packed.size(); ++i) {
-    packed[i] = static_cast<uint8_t>((pixels[2 * i] & 15) << 4 | (pixels[2 * i + 1] & 15));
-  }
   std::array<png_color, 16> colors{};
   for (int i = 0; i < 16; ++i) {
     const auto rgb = RgbOf(i);
     colors[static_cast<size_t>(i)] = {rgb[0], rgb[1], rgb[2]};
   }
   std::string bytes;
-  if (!EncodePng(packed, colors, bytes) || !WriteFileAtomic(path, bytes, nullptr)) {
+  bytes.reserve(32 * 1024);
+  if (!EncodePng(colors, bytes) || !WriteFileAtomic(path, bytes, nullptr)) {
     if (error) *error = "cannot write " + path.string();
     return false;
   }

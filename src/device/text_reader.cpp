@@ -31,6 +31,13 @@ bool TextCursor::LineEndAt(size_t at) const {
   return rules.crAloneEndsLine || (at + 1 < text.size() && text[at + 1] == '\n');
 }
 
+size_t TextCursor::LineEndFrom(size_t at) const {
+  for (size_t end = at; end < text.size(); ++end) {
+    if (IsLineEndChar(text[end]) && LineEndAt(end)) return end;
+  }
+  return text.size();
+}
+
 bool TextCursor::AtLineEnd() const {
   return AtEnd() || LineEndAt(pos);
 }
@@ -42,8 +49,8 @@ std::string TextCursor::ReadChars(size_t n) {
 }
 
 std::string TextCursor::ReadRestOfLine() {
-  size_t start = pos;
-  while (!AtLineEnd()) ++pos;
+  const size_t start = std::min(pos, text.size());
+  pos = LineEndFrom(start);
   std::string rest = text.substr(start, pos - start);
   SkipLineEnd();
   return rest;
@@ -51,9 +58,7 @@ std::string TextCursor::ReadRestOfLine() {
 
 std::string_view TextCursor::PeekRestOfLine() const {
   const size_t start = std::min(pos, text.size());
-  size_t end = start;
-  while (end < text.size() && !LineEndAt(end)) ++end;
-  return std::string_view(text).substr(start, end - start);
+  return std::string_view(text).substr(start, LineEndFrom(start) - start);
 }
 
 void TextCursor::SkipLineEnd() {
@@ -75,6 +80,25 @@ bool TextCursor::ReadLine(std::string& lineText) {
   if (AtEnd()) return false;
   lineText = ReadRestOfLine();
   return true;
+}
+
+void TextCursor::MoveToLineOf(size_t offset) {
+  const std::string_view passed = std::string_view(text).substr(
+      std::min(pos, text.size()), std::min(offset, text.size()) - std::min(pos, offset));
+  if (offset <= text.size() && passed.find('\r') == std::string_view::npos) {
+    // Only LF ends lines here: count them at once.
+    const size_t lastEnd = passed.rfind('\n');
+    if (lastEnd == std::string_view::npos) return;
+    line += static_cast<int>(std::count(passed.begin(), passed.end(), '\n'));
+    pos += lastEnd + 1;
+    return;
+  }
+  while (!AtEnd()) {
+    const size_t end = LineEndFrom(pos);
+    if (end >= offset) return;  // the line of `offset` starts here
+    pos = end;
+    SkipLineEnd();
+  }
 }
 
 std::string_view TextCursor::NextToken(bool withinLine) {

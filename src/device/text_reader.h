@@ -42,6 +42,9 @@ struct TextCursor {
   void SkipLine() { ReadRestOfLine(); }
   // The next whole line; false at the end of the text.
   bool ReadLine(std::string& lineText);
+  // Moves on to the start of the line that holds `offset` (at or after the reader's position;
+  // the end of the text for an offset past it), counting the lines passed over.
+  void MoveToLineOf(size_t offset);
   // The next token: blanks and line ends before it are passed over, or with `withinLine` only
   // blanks. Empty at the end of the text (or of the line).
   std::string_view NextToken(bool withinLine = false);
@@ -49,7 +52,8 @@ struct TextCursor {
  private:
   bool IsBlank(char c) const { return rules.blanks.find(c) != std::string_view::npos; }
   bool LineEndAt(size_t at) const;
-  void SkipLineEnd();  // at a line end: past it, to the start of the next line
+  size_t LineEndFrom(size_t at) const;  // the first line end at or after `at`, or the end
+  void SkipLineEnd();                   // at a line end: past it, to the start of the next line
 };
 
 // The forms of a number token: [+-] digits [. digits] [e [+-] digits] with at least one digit

@@ -106,6 +106,22 @@ bool LookupFinds(const std::vector<TableBlock>& blocks, size_t index) {
   return false;
 }
 
+// The first block in file order that holds `group` and that the cell file's lookup finds.
+std::optional<TableSetting> SearchTable(const std::vector<TableBlock>& blocks,
+                                        const std::vector<SymOp>& group) {
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const TableBlock& b = blocks[i];
+    if (b.setting < 1 || b.setting > 99 || b.sgnr < 1 || b.sgnr > 230) continue;
+    const size_t order =
+        b.lines.size() * (CentringTranslations(b.lattice).size() + 1) * (b.centric == 1 ? 2 : 1);
+    if (order != group.size()) continue;  // cannot be the same set
+    if (BlockGroup(b.lines, b.centric, b.lattice) != group) continue;
+    if (!LookupFinds(blocks, i)) continue;
+    return TableSetting{b.sgnr, b.setting, b.symbol};
+  }
+  return std::nullopt;
+}
+
 double CellDistance(double a, double b) {
   double d = std::fabs(a - b);
   return std::min(d, 1.0 - d);
@@ -133,22 +149,19 @@ std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group) {
   TextReader in;
   if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
   in.name = "ZQ.SGR";
-  return FindTableSetting(in, group);
+  // The table read into blocks is kept for the next file of a run while its text is the same.
+  static std::string keptText;
+  static std::vector<TableBlock> keptBlocks;
+  if (in.text != keptText || keptText.empty()) {
+    keptText.clear();
+    keptBlocks = ReadTable(in);
+    keptText = std::move(in.text);
+  }
+  return SearchTable(keptBlocks, group);
 }
 
 std::optional<TableSetting> FindTableSetting(TextReader& in, const std::vector<SymOp>& group) {
-  std::vector<TableBlock> blocks = ReadTable(in);
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    const TableBlock& b = blocks[i];
-    if (b.setting < 1 || b.setting > 99 || b.sgnr < 1 || b.sgnr > 230) continue;
-    const size_t order =
-        b.lines.size() * (CentringTranslations(b.lattice).size() + 1) * (b.centric == 1 ? 2 : 1);
-    if (order != group.size()) continue;  // cannot be the same set
-    if (BlockGroup(b.lines, b.centric, b.lattice) != group) continue;
-    if (!LookupFinds(blocks, i)) continue;
-    return TableSetting{b.sgnr, b.setting, b.symbol};
-  }
-  return std::nullopt;
+  return SearchTable(ReadTable(in), group);
 }
 
 std::vector<CifSite> ExpandToCell(const std::vector<CifSite>& sites,

@@ -310,9 +310,9 @@ void ReadWeights(TextReader& in, const AsymAtomList& atoms, std::vector<std::str
     const std::string key = "#" + std::to_string(z) + " ";
     in.pos = 0;
     in.line = 1;
+    in.MoveToLineOf(in.text.find(key));  // the first line that holds the key
     std::string line;
-    bool found = false;
-    while (!found && in.ReadLine(line)) found = line.find(key) != std::string::npos;
+    const bool found = in.ReadLine(line) && line.find(key) != std::string::npos;
     if (!found || z < 1 || z > kElementCount) {
       if (z >= 1 && z <= kElementCount) Elements().entry[z].AtomicWeight = 0.0f;
       warnings.push_back("ZQ.FFT: no atomic weight for element " + std::to_string(z) + "!");

@@ -86,7 +86,8 @@ bool OpenText(std::string_view dosName, TextReader& reader) {
   std::error_code ec;
   fs::path path = ResolvePath(dosName);
   if (!fs::is_regular_file(path, ec)) return false;
-  return ReadWholeFile(path, reader.text);
+  const bool dataFile = dosName.substr(0, 7) == "system\\";
+  return dataFile ? ReadDataFile(path, reader.text) : ReadWholeFile(path, reader.text);
 }
 
 std::string AtomLineCount(long n) {

@@ -2,6 +2,7 @@
 #include "model/spacegroup.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "device/failure.h"
 #include "device/files.h"
@@ -20,11 +21,25 @@ uint8_t Low8(long v) {
 
 constexpr long kIntMin = -2147483647L - 1, kIntMax = 2147483647L;
 
+// Moves the reader to the start of the first line from its position on that holds the key
+// of `sgnr` (or to the end): the table is searched without reading the other groups' lines.
+void SkipToKeyLine(TextReader& in, int sgnr) {
+  const std::string_view text = in.text;
+  const std::string key = "#" + std::to_string(sgnr);
+  size_t at = text.find(key, in.pos);
+  while (at != std::string_view::npos) {
+    const size_t after = at + key.size();
+    if (after == text.size() || text[after] < '0' || text[after] > '9') break;
+    at = text.find(key, at + 1);
+  }
+  in.MoveToLineOf(at);
+}
+
 // Positions the reader after the parameter line of the block of `sgnr` and `setting`.
 SgBlock FindBlock(TextReader& in, int sgnr, uint8_t setting) {
   SgBlock block;
   std::string line;
-  while (in.ReadLine(line)) {
+  while ((SkipToKeyLine(in, sgnr), in.ReadLine(line))) {
     if (!HasBlockKey(line, sgnr)) continue;
     if (!ReadBlockParameters(in, block)) break;
     if (block.setting == setting) return block;
