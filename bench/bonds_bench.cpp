@@ -1,5 +1,6 @@
-// The bond-length search at 2222 atoms (the capacity the table once had), every pair compared once
-// (2 467 531 fractional separations). The structure: 2197 atoms on a 13 x 13 x 13 grid of
+// The bond-length search at 2222 atoms (the capacity the table once had), through the cell
+// list; pairs/s counts the 2 467 531 pairs a search over every pair compares, for comparison
+// with such a search. The structure: 2197 atoms on a 13 x 13 x 13 grid of
 // step 1/13 and 25 more on a diagonal line. Two searches: the grid step as the reference
 // (the 6084 neighbour pairs of the grid and a few on the line bonded, as a click on two
 // neighbours gives) and a tolerance so wide that one pair in seven is bonded, which measures
@@ -22,25 +23,28 @@ void SetUpTable() {
   ResetModel();
   ResetSettings();
   ResetBonds();
-  AtomTable& t = Model().atomTable;
-  ResizeAtomTable(t, kAtoms);
-  int n = 0;
+  GenAtomList& atoms = Model().genAtoms;
+  auto add = [&atoms](float x, float y, float z) {
+    atoms.push_back(GenAtom{static_cast<int32_t>(atoms.size() + 1), x, y, z, "X", 1, 0});
+  };
   for (int i = 0; i < kGrid; ++i) {
     for (int j = 0; j < kGrid; ++j) {
       for (int k = 0; k < kGrid; ++k) {
-        ++n;
-        t.frac[static_cast<std::size_t>(n)] = {static_cast<float>(i) / kGrid,
-                                               static_cast<float>(j) / kGrid,
-                                               static_cast<float>(k) / kGrid};
+        add(static_cast<float>(i) / kGrid, static_cast<float>(j) / kGrid,
+            static_cast<float>(k) / kGrid);
       }
     }
   }
-  while (n < kAtoms) {
-    ++n;
-    const float s = static_cast<float>(n % 97) / 97.0f;
-    t.frac[static_cast<std::size_t>(n)] = {s, 1 - s, 0.3f + s / 3};
+  while (atoms.size() < kAtoms) {
+    const float s = static_cast<float>((atoms.size() + 1) % 97) / 97.0f;
+    add(s, 1 - s, 0.3f + s / 3);
   }
-  for (int i = 1; i <= n; ++i) t.shown[static_cast<std::size_t>(i)] = 1;
+  AtomTable& t = Model().atomTable;
+  ResizeAtomTable(t, kAtoms);
+  for (std::size_t i = 1; i <= kAtoms; ++i) {
+    t.order[i] = static_cast<int32_t>(i);
+    t.shown[i] = 1;
+  }
   t.built = true;
 }
 

@@ -1,11 +1,10 @@
 // GenerateCell for blocks of cells, and for cells of many sites: the search for distinct
 // sites grows with the number of sites, not with its square.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench_dir.h"
 #include "device/files.h"
 #include "model/cell.h"
 #include "model/generate.h"
@@ -15,25 +14,7 @@
 namespace zire {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A working directory with the bundled data, removed at the end.
-struct BenchDir {
-  BenchDir() {
-    path = fs::temp_directory_path() / ("zire-bench-" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    fs::copy(ZIRE_DATA_DIR, path,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(path / "REPORT");
-    SetWorkDir(path);
-  }
-  ~BenchDir() {
-    SetWorkDir(".");
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
+using bench::BenchDir;
 
 // Loads a bundled cell file, then generates `range` again and again; the scratch file of
 // the operators is rewritten outside the timing.

@@ -22,10 +22,8 @@ Usage: check_sgr.py [path to zq.sgr]      exit status 0 when every check passes
 import math
 import os
 import re
+import struct
 import sys
-
-import gemmi
-import numpy as np
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 DEFAULT_PATH = os.path.join(ROOT, 'data', 'system', 'zq.sgr')
@@ -48,7 +46,7 @@ PARAM_RE = re.compile(r'^\s*(-?\d+)\s+(-?\d+)\s+(-?\d+)\s+(-?\d+)(.*)$')
 
 
 def f32(v):
-    return float(np.float32(v))
+    return struct.unpack('<f', struct.pack('<f', v))[0]
 
 
 def reduce_to_cell(v):
@@ -213,6 +211,8 @@ def check_block(block, number, sg):
 
 
 def main():
+    import gemmi  # only the check needs it; the reading rules are plain Python
+
     path = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_PATH
     with open(path, 'rb') as f:
         raw = f.read()

@@ -99,6 +99,31 @@ TEST_F(FilesTest, DataFilesAreReadOnceWhileUnchanged) {
   EXPECT_FALSE(ReadDataFile(dir.path / "system" / "missing", text));
 }
 
+TEST_F(FilesTest, AtomicWriteOfPiecesJoinsThemInOrder) {
+  const fs::path file = dir.path / "system" / "pieces.txt";
+  std::string error;
+  std::string whole;
+  ASSERT_TRUE(WriteFileAtomic(
+      file,
+      [&whole](const TextSink& put) {
+        for (int i = 0; i < 3000; ++i) {
+          const std::string piece(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
+          put(piece);
+          whole += piece;
+        }
+      },
+      &error))
+      << error;
+  EXPECT_EQ(test::ReadText(file), whole);
+  ASSERT_TRUE(WriteFileAtomic(
+      file, [](const TextSink&) {}, &error))
+      << error;  // no piece
+  EXPECT_EQ(test::ReadText(file), "");
+  EXPECT_FALSE(WriteFileAtomic(
+      dir.path / "missing" / "x.txt", [](const TextSink& put) { put("x"); }, &error));
+  EXPECT_FALSE(fs::exists(dir.path / "missing"));
+}
+
 TEST_F(FilesTest, SetupAddsMissingFilesAndOverwritesNothing) {
   test::TempDir bundled;
   fs::create_directories(bundled.path / "system");

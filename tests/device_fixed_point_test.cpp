@@ -1,7 +1,15 @@
-// Fixed-point numbers: the sign of a zero, alignment, and numbers longer than any buffer.
+// Fixed-point numbers: the sign of a zero, alignment, numbers longer than any buffer, and the
+// very text printf writes.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "device/fixed_point.h"
 
@@ -24,6 +32,41 @@ TEST(FixedPointTest, RightAlignedRoundedAndWiderWhenNeeded) {
   EXPECT_EQ(FixedPoint(12345.6789, 6, 3), "12345.679");
   EXPECT_EQ(FixedPoint(std::ldexp(1.0, 200), 8, 6),  // 2^200, exact in binary
             "1606938044258990275541962092341162602522202993782792835301376.000000");
+}
+
+// printf's "%.*f" as the oracle.
+std::string Printed(double value, int decimals) {
+  char text[1024];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+TEST(FixedPointTest, WritesWhatPrintfWritesForEveryKindOfNumber) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.125,
+                                -0.375,
+                                2.5,
+                                1e-30,
+                                -7.00005,
+                                123456.78125,
+                                std::ldexp(1.0, 300),
+                                -std::ldexp(1.0, 1000),
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  for (int k = -4096; k <= 4096; ++k) values.push_back(std::ldexp(k, -12));  // exact halves
+  std::mt19937 random(5);
+  for (int k = 0; k < 100000; ++k) {  // singles of every size, as the files write them
+    const auto f = std::bit_cast<float>(static_cast<uint32_t>(random()));
+    if (!std::isnan(f)) values.push_back(f);
+  }
+  for (double v : values) {
+    for (int decimals : {0, 1, 2, 3, 4, 6, 8}) {
+      ASSERT_EQ(FixedPoint(v, 0, decimals), Printed(v, decimals)) << v << " " << decimals;
+    }
+  }
 }
 
 }  // namespace

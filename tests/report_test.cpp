@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "model/cell.h"
 #include "model/spacegroup.h"
 #include "model_fixture.h"
@@ -133,6 +137,36 @@ TEST_F(ReportTest, AtomsNewestFirstNegativeCoordinatesAndUnreadableWeights) {
   EXPECT_EQ(crs, lfs);
   EXPECT_EQ(report.find("\r\n\r\n\r\n\r\n"), std::string::npos);
   EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+}
+
+TEST_F(ReportTest, AReportOfManyPiecesIsWrittenWholeAndInOrder) {
+  // 20 x 20 x 10 copies of one atom: some 280 000 characters, written piece by piece.
+  Model().cellRange = {0, 20, 0, 20, 0, 10};
+  ASSERT_EQ(
+      Load("MANY.CEL", Lines({"CELL 1 1 1 90 90 90", "NATOM 1", "H1   1 0.5 0.5 0.5", "RGNR 1"})),
+      "");
+  const std::string report = test::ReadText(dir.path / "REPORT" / "MANY.out");
+  EXPECT_GT(report.size(), 250'000u);
+  EXPECT_EQ(report, ReportText());
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(report.substr(at, end - at));
+  }
+  const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with(" No   At.No.");
+  });
+  ASSERT_NE(head, lines.end());
+  const std::vector<std::string> atoms(head + 3, lines.end());
+  ASSERT_EQ(atoms.size(), 4000u);
+  for (size_t k = 0; k < atoms.size(); ++k) {
+    const std::string number = std::to_string(atoms.size() - k);  // newest first
+    const std::string start = std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number +
+                              "      1      H1  \t";
+    EXPECT_TRUE(atoms[k].starts_with(start)) << atoms[k];
+    EXPECT_TRUE(atoms[k].ends_with(".5000\t  1.01\t 0.300")) << atoms[k];
+    EXPECT_EQ(std::count(atoms[k].begin(), atoms[k].end(), '\t'), 5) << atoms[k];
+  }
+  EXPECT_TRUE(report.ends_with(atoms.back() + "\r\n"));  // nothing after the last line
 }
 
 TEST_F(ReportTest, MissingReportFolderIsCreated) {

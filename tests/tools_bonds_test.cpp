@@ -138,11 +138,10 @@ TEST_F(BondsTest, InACubicCellTheSearchIsASearchInAngstrom) {
   Build(Grid());
   const AtomTable& table = Model().atomTable;
   auto angstrom = [&](int i, int j) {
+    const Fractional p = AtomFractional(i), q = AtomFractional(j);
     double sum = 0;
-    for (size_t k = 0; k < 3; ++k) {
-      const double d = (static_cast<double>(table.frac[static_cast<size_t>(i)][k]) -
-                        table.frac[static_cast<size_t>(j)][k]) *
-                       a;
+    for (auto [u, v] : {std::pair{p.x, q.x}, {p.y, q.y}, {p.z, q.z}}) {
+      const double d = (static_cast<double>(u) - v) * a;
       sum += d * d;
     }
     return std::sqrt(sum);

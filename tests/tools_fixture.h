@@ -83,7 +83,7 @@ class ToolsTest : public ViewTest {
   static int AtomLabelled(const std::string& label) {
     const AtomTable& t = Model().atomTable;
     for (int i = 1; i <= t.count; ++i) {
-      if (t.label[static_cast<std::size_t>(i)] == label) return i;
+      if (AtomLabel(i) == label) return i;
     }
     ADD_FAILURE() << "no atom " << label;
     return 0;

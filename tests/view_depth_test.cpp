@@ -58,14 +58,16 @@ struct Reference {
   }
 };
 
-// Atoms with these depths (p1), labelled by their first place.
+// Atoms with these depths (p1), labelled by their first place; the generated atom of place i
+// has x = i.
 void SetDepths(const std::vector<float>& depths) {
   AtomTable& t = Model().atomTable;
   ResizeAtomTable(t, static_cast<int32_t>(depths.size()));
+  GenAtomList& atoms = Model().genAtoms;
+  atoms.clear();
   for (size_t i = 1; i <= depths.size(); ++i) {
+    atoms.push_back(GenAtom{0, static_cast<float>(i), 0, 0, std::to_string(i), 1, 0});
     t.pos[i] = {depths[i - 1], static_cast<float>(i), 0};
-    t.frac[i] = {static_cast<float>(i), 0, 0};
-    t.label[i] = std::to_string(i);
     t.element[i] = static_cast<uint8_t>(i % 100 + 1);
     t.shown[i] = static_cast<uint8_t>(i % 3 != 0);
     t.order[i] = static_cast<int32_t>(i);
@@ -75,7 +77,7 @@ void SetDepths(const std::vector<float>& depths) {
 std::vector<std::string> Labels() {
   const AtomTable& t = Model().atomTable;
   std::vector<std::string> labels;
-  for (size_t i = 1; i <= static_cast<size_t>(t.count); ++i) labels.push_back(t.label[i]);
+  for (int i = 1; i <= t.count; ++i) labels.push_back(AtomLabel(i));
   return labels;
 }
 
@@ -106,11 +108,11 @@ TEST_F(ViewDepthTest, WholeEntriesMoveAndBondsFollowTheirAtoms) {
   const AtomTable& t = Model().atomTable;
   EXPECT_EQ(Labels(), (std::vector<std::string>{"8", "7", "6", "5", "4", "3", "2", "1"}));
   for (size_t i = 1; i <= 8; ++i) {
-    const size_t was = static_cast<size_t>(std::stoi(t.label[i]));
+    const size_t was = static_cast<size_t>(std::stoi(AtomLabel(static_cast<int>(i))));
     EXPECT_EQ(t.order[i], static_cast<int16_t>(was));
     EXPECT_EQ(t.pos[i][0], static_cast<float>(was));
     EXPECT_EQ(t.pos[i][1], static_cast<float>(was));
-    EXPECT_EQ(t.frac[i][0], static_cast<float>(was));
+    EXPECT_EQ(AtomFractional(static_cast<int>(i)).x, static_cast<float>(was));
     EXPECT_EQ(t.element[i], was % 100 + 1);
     EXPECT_EQ(t.shown[i], was % 3 != 0);
   }
@@ -162,6 +164,43 @@ TEST_F(ViewDepthTest, SortGivesTheOrderAndNumbersOfExchangeByExchangeRenumbering
     for (const BondRecord& r : Bonds().connectionList)
       EXPECT_EQ((std::pair<int, int>(r.atom1, r.atom2)), ref.bonds[k++]);
   }
+}
+
+TEST_F(ViewDepthTest, LabelsAndFractionsStayWithTheirAtomsThroughTurnsAndSorts) {
+  // Every generated atom has its own element (which the table moves with the entry), label and
+  // fractional position; after every turn and sort, slot i still names the same atom.
+  SetCell(12, 9, 15, 80, 95, 110);
+  std::vector<GenAtom> atoms;
+  auto frac = [](int k, int step) { return static_cast<float>(k * step % 101) / 101.0f; };
+  for (int k = 1; k <= 100; ++k) {
+    atoms.push_back(GenAtom{k, frac(k, 1), frac(k, 37), frac(k, 61), "A" + std::to_string(k),
+                            static_cast<uint8_t>(k), 0});
+  }
+  Model().genAtoms = atoms;
+  Model().atomTable.built = false;
+  const struct {
+    int code, sense;
+  } steps[] = {{kRebuild, 0},
+               {kRotateVertical, kTurnNegative},
+               {kRotateHorizontal, kTurnPositive},
+               {kRotateDepth, kTurnPositive},
+               {kRotateVertical, kTurnPositive}};
+  for (const auto& step : steps) {
+    Redraw(step.code, 0, step.sense);
+    const AtomTable& t = Model().atomTable;
+    ASSERT_EQ(t.count, 100);
+    for (int i = 1; i <= t.count; ++i) {
+      const int k = t.element[static_cast<size_t>(i)];
+      EXPECT_EQ(AtomLabel(i), "A" + std::to_string(k)) << step.code << " " << i;
+      const Fractional f = AtomFractional(i);
+      EXPECT_EQ(f.x, frac(k, 1));
+      EXPECT_EQ(f.y, frac(k, 37));
+      EXPECT_EQ(f.z, frac(k, 61));
+    }
+  }
+  EXPECT_EQ(AtomLabel(0), "");  // outside the table: no atom
+  EXPECT_EQ(AtomLabel(101), "");
+  EXPECT_EQ(AtomFractional(101).y, 0.0f);
 }
 
 TEST_F(ViewDepthTest, EmptyAndSingleTablesStayAsTheyAre) {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "device/failure.h"
 #include "device/files.h"
@@ -134,8 +136,8 @@ TEST_F(ViewTransformTest, BuildCopiesTheGeneratedAtomsNewestFirstWithCornersInOr
   const AtomTable& t = Model().atomTable;
   ASSERT_EQ(t.count, 3);
   EXPECT_TRUE(t.built);
-  EXPECT_EQ(t.label[1], "Na");  // the list's first record, the newest generated atom
-  EXPECT_EQ(t.label[3], "O1");
+  EXPECT_EQ(AtomLabel(1), "Na");  // the list's first record, the newest generated atom
+  EXPECT_EQ(AtomLabel(3), "O1");
   EXPECT_EQ(t.element[2], 14);
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(t.order[static_cast<size_t>(i)], i);
@@ -270,6 +272,8 @@ TEST_F(ViewTransformTest, RedrawRebuildsWithoutTurningAndDepthTurnsKeepTheOrder)
             Atom(0.4f, 0.9f, 0.7f, 1, "C"), Atom(0.6f, 0.3f, 0.9f, 1, "D")});
   Redraw(9, 0, 0);
   const AtomTable built = Model().atomTable;
+  std::vector<std::string> builtLabels(1);
+  for (int i = 1; i <= built.count; ++i) builtLabels.push_back(AtomLabel(i));
   for (int i = 1; i < built.count; ++i)
     EXPECT_GE(built.pos[static_cast<size_t>(i)][0], built.pos[static_cast<size_t>(i + 1)][0]);
   Redraw(9, 0, 0);
@@ -279,7 +283,7 @@ TEST_F(ViewTransformTest, RedrawRebuildsWithoutTurningAndDepthTurnsKeepTheOrder)
   const AtomTable& t = Model().atomTable;
   const double c = std::cos(15 * 0.01745329252), s = std::sin(15 * 0.01745329252);
   for (size_t i = 1; i <= 4; ++i) {
-    EXPECT_EQ(t.label[i], built.label[i]);  // not re-sorted
+    EXPECT_EQ(AtomLabel(static_cast<int>(i)), builtLabels[i]);  // not re-sorted
     EXPECT_EQ(t.pos[i][0], built.pos[i][0]);
     EXPECT_NEAR(t.pos[i][1], c * built.pos[i][1] + s * built.pos[i][2], 1e-5);
     EXPECT_NEAR(t.pos[i][2], -s * built.pos[i][1] + c * built.pos[i][2], 1e-5);
@@ -357,10 +361,10 @@ TEST_F(ViewTransformTest, TheTableHoldsEveryAtomWithoutAMessage) {
   BuildAtomTable();
   const AtomTable& t = Model().atomTable;
   ASSERT_EQ(t.count, kCount);
-  EXPECT_EQ(t.label[1], "0");
-  EXPECT_EQ(t.label[kCount], std::to_string(kCount - 1));
+  EXPECT_EQ(AtomLabel(1), "0");
+  EXPECT_EQ(AtomLabel(kCount), std::to_string(kCount - 1));
   EXPECT_EQ(t.order[kCount], kCount);
-  EXPECT_FLOAT_EQ(t.frac[kCount][0], static_cast<float>(kCount - 1) / kCount);
+  EXPECT_FLOAT_EQ(AtomFractional(kCount).x, static_cast<float>(kCount - 1) / kCount);
   EXPECT_FALSE(std::filesystem::exists(shot));
 }
 

@@ -161,6 +161,12 @@ bool ReadDataFile(const fs::path& path, std::string& content) {
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error) {
+  return WriteFileAtomic(
+      path, [content](const TextSink& put) { put(content); }, error);
+}
+
+bool WriteFileAtomic(const fs::path& path, const std::function<void(const TextSink&)>& write,
+                     std::string* error) {
   fs::path temp = path;
   temp += ".tmp~";
   auto failWith = [&](const std::string& why) {
@@ -172,8 +178,10 @@ bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string
   {
     File out(std::fopen(temp.c_str(), "wb"));
     if (!out) return failWith("cannot create");
-    const bool written =
-        std::fwrite(content.data(), 1, content.size(), out.get()) == content.size();
+    bool written = true;
+    write([&](std::string_view piece) {
+      written = written && std::fwrite(piece.data(), 1, piece.size(), out.get()) == piece.size();
+    });
     if (std::fclose(out.release()) != 0 || !written) return failWith("cannot write");
   }
   std::error_code ec;

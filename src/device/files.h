@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ bool ReadDataFile(const fs::path& path, std::string& content);
 // Writes to a temporary file beside `path`, then renames it over `path`. On failure the
 // old file is untouched, no temporary file is left, and `error` says why.
 bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error);
+// The same for a text made piece by piece, so that a long one is never held whole: `write`
+// hands every piece, in order, to the sink it is given.
+using TextSink = std::function<void(std::string_view piece)>;
+bool WriteFileAtomic(const fs::path& path, const std::function<void(const TextSink&)>& write,
+                     std::string* error);
 
 // Creates the folders of the working directory and copies what is missing from
 // `bundled` (the data/ folder of the installation), overwriting nothing.

@@ -214,9 +214,7 @@ void ResizeAtomTable(AtomTable& table, int32_t count) {
   table.order.assign(slots, 0);
   table.pos.assign(slots, {});
   table.element.assign(slots, 0);
-  table.label.assign(slots, {});
   table.shown.assign(slots, 0);
-  table.frac.assign(slots, {});
   table.count = std::max(count, 0);
 }
 

@@ -64,14 +64,14 @@ struct TranslationBounds {
 };
 
 // The displayed atoms, indexed 1..count (slot 0 unused); filled from GenAtomList by the view
-// preparation.
+// preparation. A slot holds what the depth sort and the drawing read; the label and the
+// fractional position stay in GenAtomList, found through `order` (AtomLabel, AtomFractional).
+// Whatever replaces GenAtomList clears `built`, so that the table is built anew before use.
 struct AtomTable {
-  std::vector<int32_t> order;
+  std::vector<int32_t> order;  // 1-based place in GenAtomList; 0 in a cleared slot
   std::vector<std::array<float, 3>> pos;
   std::vector<uint8_t> element;
-  std::vector<std::string> label;
   std::vector<uint8_t> shown;
-  std::vector<std::array<float, 3>> frac;
   int32_t count = 0;
   bool built = false;
 };

@@ -58,7 +58,10 @@ XyzData ReadXyzFile(TextReader& in) {
 
   in.pos = 0;
   in.line = 1;
-  GenAtomList& atoms = data.atoms;  // not reserved by the count: it may announce millions
+  // Reserved by the count only as far as the text can hold atom lines (four numbers and their
+  // separators, 7 characters at least): a count may announce millions.
+  GenAtomList& atoms = data.atoms;
+  atoms.reserve(std::min(static_cast<size_t>(n), (in.text.size() - in.pos) / 7 + 1));
   for (long i = 1; i <= n; ++i) {
     if (in.AtEnd() || AtMarkerLine(in)) {
       in.Fail("the count is " + std::to_string(n) + ", but the file has only " +

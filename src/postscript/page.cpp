@@ -21,7 +21,7 @@
 #include "settings/settings.h"       // CurrentSettings
 #include "ui/message.h"              // ShowDone, ShowProblem
 #include "ui/text_format.h"          // TimeStamp
-#include "view/view.h"               // View, Frame, RotateView, PerspectiveScale, RoundPixel
+#include "view/view.h"  // View, Frame, RotateView, PerspectiveScale, RoundPixel, AtomLabel
 
 namespace zire {
 
@@ -129,7 +129,8 @@ void PagePassOf(PagePass& pass) {
           [&](std::size_t i) {
             const int r = AtomRadius(t.element[i], t.pos[i][0], pass.zoom);
             const PagePoint& at = pass.atom[i];
-            if (t.shown[i] == 1 && at.visible) DrawAtom(at, r, t.element[i], t.label[i]);
+            if (t.shown[i] == 1 && at.visible)
+              DrawAtom(at, r, t.element[i], AtomLabel(static_cast<int>(i)));
             return r;
           },
       .bond = [&](BondRecord& b, bool searched, int i,

@@ -2,6 +2,8 @@
 #include "report/report.h"
 
 #include <cmath>
+#include <cstddef>
+#include <string_view>
 #include <system_error>
 
 #include "device/files.h"
@@ -49,22 +51,59 @@ void AddAsymmetricUnit(std::string& out, const ModelState& m) {
   out += kEnd;
 }
 
-void AddGeneratedAtoms(std::string& out, const ModelState& m) {
+void AddGeneratedAtomsHeader(std::string& out) {
   out += std::string("DATA ON ALL GENERATED ATOMS") + kEnd;
   out += kRule + kEnd;
   out += std::string(" No   At.No.   Label       X           Y           Z     Weight  Radius   ") +
          kEnd;
   out += kRule + kEnd;
   out += kEnd;
-  for (const GenAtom& a : m.genAtoms) {
-    out += FormatI(a.index, 3) + "    " + FormatI(a.element, 3) + "      " + a.label + kTab +
-           FormatF(a.x, 6, 4) + kTab + "    " + FormatF(a.y, 6, 4) + kTab + FormatF(a.z, 6, 4) +
-           kTab + " " + FormatF(AtomicWeightOf(a.element), 5, 2) + kTab + " " +
-           FormatF(RadiusOf(a.element), 4, 3) + kEnd;
-  }
 }
 
+// One line a generated atom, appended part by part (no temporary line).
+void AddGeneratedAtom(std::string& out, const GenAtom& a) {
+  out += FormatI(a.index, 3);
+  out += "    ";
+  out += FormatI(a.element, 3);
+  out += "      ";
+  out += a.label;
+  out += kTab;
+  out += FormatF(a.x, 6, 4);
+  out += kTab;
+  out += "    ";
+  out += FormatF(a.y, 6, 4);
+  out += kTab;
+  out += FormatF(a.z, 6, 4);
+  out += kTab;
+  out += " ";
+  out += FormatF(AtomicWeightOf(a.element), 5, 2);
+  out += kTab;
+  out += " ";
+  out += FormatF(RadiusOf(a.element), 4, 3);
+  out += kEnd;
+}
+
+// The text goes out in pieces of about this size: a report of many atoms is never held whole.
+constexpr std::size_t kPieceSize = 1 << 16;
+
 }  // namespace
+
+void WriteReportText(const TextSink& put) {
+  const ModelState& m = Model();
+  std::string piece;
+  piece.reserve(kPieceSize + 256);
+  AddHeader(piece, m);
+  AddAsymmetricUnit(piece, m);
+  AddGeneratedAtomsHeader(piece);
+  for (const GenAtom& a : m.genAtoms) {
+    AddGeneratedAtom(piece, a);
+    if (piece.size() >= kPieceSize) {
+      put(piece);
+      piece.clear();
+    }
+  }
+  put(piece);
+}
 
 std::string ReportTimeStamp() {
   return TimeStamp();
@@ -78,11 +117,8 @@ std::string ReportFileName(std::string_view cellFileName) {
 }
 
 std::string ReportText() {
-  const ModelState& m = Model();
   std::string out;
-  AddHeader(out, m);
-  AddAsymmetricUnit(out, m);
-  AddGeneratedAtoms(out, m);
+  WriteReportText([&out](std::string_view piece) { out += piece; });
   return out;
 }
 
@@ -93,7 +129,7 @@ void WriteReport() {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   std::string error;
-  if (!WriteFileAtomic(path, ReportText(), &error)) {
+  if (!WriteFileAtomic(path, WriteReportText, &error)) {
     m.warnings.push_back("Report " + name + " cannot be written!");
   }
 }

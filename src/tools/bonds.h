@@ -11,12 +11,13 @@ namespace zire {
 // --- the bond-length search ----------------------------------------------------------------
 
 // The separation of atoms i and j in fractional units (no cell metric): the root of the sum
-// of the squared differences of their `frac` coordinates, as a single.
+// of the squared differences of their fractional coordinates, as a single.
 float FractionalSeparation(int i, int j);
 
 // Puts a record at the front of BondList for every pair i < j of all atoms of the table
 // (shown or not) whose separation differs from `reference` by at most `tolerance`: solid,
-// width code 2, in the current bond colour. Returns the number of records added.
+// width code 2, in the current bond colour, in the order of i, then j. Returns the number of
+// records added.
 int AddBondsAtSeparation(float reference, float tolerance);
 
 // The tolerance prompt for a reference separation, e.g. "0.500 -> deviation (\x7Fl [0.05]): ".

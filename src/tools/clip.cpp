@@ -8,11 +8,12 @@
 #include "device/files.h"        // ResolvePath, WriteFileAtomic
 #include "device/fixed_point.h"  // FormatF, FormatI: the number formats of the file
 #include "device/mouse.h"        // WaitForClickOrKey
-#include "model/model.h"         // Model(): cell, atomTable
+#include "model/model.h"         // Model(): cell, atomTable: element, shown
 #include "render/redraw.h"       // Redraw
 #include "tools/pick.h"          // PickAtom
 #include "ui/message.h"          // FlashMessage, FlashMessageFor, ShowProblem
 #include "ui/panels.h"           // UseWholeScreen
+#include "view/view.h"           // AtomLabel, AtomFractional
 
 namespace zire {
 
@@ -39,9 +40,9 @@ bool WriteClipFile(const std::string& atomLines, int count) {
 std::string ClipAtomLine(int atom) {
   const AtomTable& t = Model().atomTable;
   const auto i = static_cast<std::size_t>(atom);
-  const auto& f = t.frac[i];
-  return FormatF(f[0], 8, 4) + FormatF(f[1], 8, 4) + FormatF(f[2], 8, 4) +
-         FormatI(t.element[i], 4) + "  " + t.label[i] + "\r\n";
+  const Fractional f = AtomFractional(atom);
+  return FormatF(f.x, 8, 4) + FormatF(f.y, 8, 4) + FormatF(f.z, 8, 4) + FormatI(t.element[i], 4) +
+         "  " + AtomLabel(atom) + "\r\n";
 }
 
 std::string ClipTrailer(int count, const CellParams& cell) {

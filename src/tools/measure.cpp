@@ -7,10 +7,10 @@
 #include <numbers>
 
 #include "device/angles.h"   // Degrees
-#include "model/model.h"     // Model().atomTable: label
 #include "tools/pick.h"      // PickDistinctAtoms
 #include "ui/panels.h"       // ShowStatusText, UseStructureWindow, Pause
 #include "ui/text_format.h"  // RealText, TrimText
+#include "view/view.h"       // AtomLabel, AtomFractional, FractionalToCartesian
 
 namespace zire {
 
@@ -30,10 +30,6 @@ Vector Normalised(Vector v) {
     for (double& c : v) c /= length;
   }
   return v;
-}
-
-const std::string& LabelOf(int atom) {
-  return Model().atomTable.label[static_cast<std::size_t>(atom)];
 }
 
 Cartesian PointOf(int atom) {
@@ -72,14 +68,14 @@ float AngleDegrees(const Cartesian& p, const Cartesian& q, const Cartesian& r) {
 
 std::string DistanceText(int a, int b) {
   const float d = CartesianDistance(PointOf(a), PointOf(b));
-  return TrimText(LabelOf(a)) + "-" + TrimText(LabelOf(b)) + " : " + RealText(d, 6, 3) +
+  return TrimText(AtomLabel(a)) + "-" + TrimText(AtomLabel(b)) + " : " + RealText(d, 6, 3) +
          " Angstroem";
 }
 
 std::string AngleText(int a, int b, int c) {
   const float degrees = AngleDegrees(PointOf(a), PointOf(b), PointOf(c));
-  return TrimText(LabelOf(a)) + "-" + TrimText(LabelOf(b)) + "-" + TrimText(LabelOf(c)) + " : " +
-         RealText(degrees, 6, 3) + " deg";
+  return TrimText(AtomLabel(a)) + "-" + TrimText(AtomLabel(b)) + "-" + TrimText(AtomLabel(c)) +
+         " : " + RealText(degrees, 6, 3) + " deg";
 }
 
 void MeasureDistance() {

@@ -13,7 +13,7 @@
 #include "ui/panels.h"               // DrawField, ShadowText, UseStructureWindow
 #include "ui/text_format.h"          // IntText, RealText
 #include "view/depth.h"              // NearestAtom
-#include "view/view.h"               // kPictureLeft, kPictureTop
+#include "view/view.h"               // kPictureLeft, kPictureTop, AtomLabel, AtomFractional
 
 namespace zire {
 
@@ -45,11 +45,10 @@ void ShowAtomInfo(int atom) {
   const auto i = static_cast<std::size_t>(atom);
   UseStructureWindow();
   DrawField(360, 0, 275, 20, 0, 7);
-  ShadowText(370, 7, ColorOf(t.element[i]), t.label[i]);
+  ShadowText(370, 7, ColorOf(t.element[i]), AtomLabel(atom));
   ShadowText(410, 7, 14, IntText(t.element[i]));
-  const auto& f = t.frac[i];
-  ShadowText(440, 7, 7,
-             "xyz: " + RealText(f[0], 6, 3) + RealText(f[1], 6, 3) + RealText(f[2], 6, 3));
+  const Fractional f = AtomFractional(atom);
+  ShadowText(440, 7, 7, "xyz: " + RealText(f.x, 6, 3) + RealText(f.y, 6, 3) + RealText(f.z, 6, 3));
   Delay(1000);
 }
 

@@ -53,6 +53,16 @@ void BuildFrame(const CellBasis& basis, const CellParams& cell) {
   frame.axisScale = static_cast<float>(longest / 20.0);
 }
 
+// The generated atom that table slot `atom` shows, or nullptr.
+const GenAtom* GeneratedAtomAt(int atom) {
+  const ModelState& m = Model();
+  const AtomTable& table = m.atomTable;
+  if (atom < 1 || atom > table.count) return nullptr;
+  const int32_t place = table.order[static_cast<std::size_t>(atom)];
+  if (place < 1 || static_cast<std::size_t>(place) > m.genAtoms.size()) return nullptr;
+  return &m.genAtoms[static_cast<std::size_t>(place - 1)];
+}
+
 }  // namespace
 
 CellBasis CellBasisOf(const CellParams& cell) {
@@ -105,11 +115,15 @@ Cartesian FractionalToCartesian(Fractional f) {
   return {-v[0], v[1], v[2]};
 }
 
+const std::string& AtomLabel(int atom) {
+  static const std::string none;
+  const GenAtom* g = GeneratedAtomAt(atom);
+  return g ? g->label : none;
+}
+
 Fractional AtomFractional(int atom) {
-  const AtomTable& table = Model().atomTable;
-  if (atom < 1 || atom > table.count) return {};
-  const auto& f = table.frac[static_cast<std::size_t>(atom)];
-  return {f[0], f[1], f[2]};
+  const GenAtom* g = GeneratedAtomAt(atom);
+  return g ? Fractional{g->x, g->y, g->z} : Fractional{};
 }
 
 void BuildAtomTable() {
@@ -126,9 +140,7 @@ void BuildAtomTable() {
   ResizeAtomTable(table, static_cast<int32_t>(n));
   for (std::size_t k = 1; k <= n; ++k) {
     const GenAtom& g = m.genAtoms[k - 1];  // newest first
-    table.frac[k] = {g.x, g.y, g.z};
     table.element[k] = g.element;
-    table.label[k] = g.label;
     table.shown[k] = 1;
     table.order[k] = static_cast<int32_t>(k);
     // The centre of the first cell moves to the origin, then to view units.

@@ -3,78 +3,53 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "model/bond_lists.h"  // Bonds(): both lists
 #include "model/model.h"       // Model().atomTable
+#include "view/shell_sort.h"   // ShellSortOrder, ShellSortScratch, ShellSortByDepth
 #include "view/view.h"         // Frame, kPictureLeft, kPictureTop
 
 namespace zire {
 
 namespace {
 
-// The Shell sort with halving gaps over slots 1..n: an entry moves back past every entry
-// that lies strictly nearer, so entries of equal depth are never exchanged directly.
-template <typename Depth, typename Exchange>
-void ShellSortByDepth(int n, Depth depth, Exchange exchange) {
-  const int passes = ShellSortPasses(n);
-  int gap = n;
-  for (int pass = 1; pass <= passes; ++pass) {
-    gap /= 2;
-    if (gap < 1) break;
-    for (int j = 1; j <= n - gap; ++j) {
-      for (int k = j; k >= 1; k -= gap) {
-        const int l = k + gap;
-        if (!(depth(l) > depth(k))) break;
-        exchange(k, l);
-      }
-    }
+uint32_t Low(uint64_t v) {
+  return static_cast<uint32_t>(v);
+}
+
+// Slot i of one column of the table takes the value slot from[i] held, for i = 1..n: all
+// values are read into `held` (one a slot) first, then written. Independent reads, unlike
+// following the cycles of the permutation, which waits for every read.
+template <typename Read, typename Write>
+void MoveColumn(const std::vector<int32_t>& from, std::vector<uint64_t>& held, Read read,
+                Write write) {
+  const std::size_t n = from.size() - 1;
+  for (std::size_t i = 1; i <= n; ++i) held[i - 1] = read(static_cast<std::size_t>(from[i]));
+  for (std::size_t i = 1; i <= n; ++i) write(i, held[i - 1]);
+}
+
+// Every entry of the table goes to its new slot, a column at a time.
+void MoveEntries(AtomTable& t, const std::vector<int32_t>& from, std::vector<uint64_t>& held) {
+  held.resize(from.size() - 1);
+  MoveColumn(
+      from, held, [&](std::size_t s) { return std::bit_cast<uint32_t>(t.order[s]); },
+      [&](std::size_t i, uint64_t v) { t.order[i] = std::bit_cast<int32_t>(Low(v)); });
+  for (std::size_t k = 0; k < 3; ++k) {
+    MoveColumn(
+        from, held, [&](std::size_t s) { return std::bit_cast<uint32_t>(t.pos[s][k]); },
+        [&](std::size_t i, uint64_t v) { t.pos[i][k] = std::bit_cast<float>(Low(v)); });
   }
-}
-
-// One entry of the atom table, all fields together.
-struct AtomEntry {
-  int32_t order = 0;
-  ViewPoint pos{};
-  uint8_t element = 0;
-  std::string label;
-  uint8_t shown = 0;
-  std::array<float, 3> frac{};
-};
-
-AtomEntry Take(AtomTable& t, std::size_t i) {
-  return {t.order[i], t.pos[i], t.element[i], std::move(t.label[i]), t.shown[i], t.frac[i]};
-}
-
-void Put(AtomTable& t, std::size_t i, AtomEntry&& e) {
-  t.order[i] = e.order;
-  t.pos[i] = e.pos;
-  t.element[i] = e.element;
-  t.label[i] = std::move(e.label);
-  t.shown[i] = e.shown;
-  t.frac[i] = e.frac;
-}
-
-// Entry i takes the entry that was at from[i], for i = 1..n, following each cycle once.
-// `from` is used up (every slot ends as its own source).
-void Permute(AtomTable& t, std::vector<int32_t>& from, int n) {
-  for (std::size_t start = 1; start <= static_cast<std::size_t>(n); ++start) {
-    if (static_cast<std::size_t>(from[start]) == start) continue;
-    AtomEntry held = Take(t, start);
-    std::size_t i = start;
-    while (static_cast<std::size_t>(from[i]) != start) {
-      const auto source = static_cast<std::size_t>(from[i]);
-      Put(t, i, Take(t, source));
-      from[i] = static_cast<int32_t>(i);
-      i = source;
-    }
-    Put(t, i, std::move(held));
-    from[i] = static_cast<int32_t>(i);
+  for (std::vector<uint8_t>* bytes : {&t.element, &t.shown}) {
+    std::vector<uint8_t>& b = *bytes;
+    MoveColumn(
+        from, held, [&](std::size_t s) { return b[s]; },
+        [&](std::size_t i, uint64_t v) { b[i] = static_cast<uint8_t>(v); });
   }
 }
 
@@ -92,42 +67,48 @@ void RenumberBonds(const std::vector<int32_t>& newNumber, int n) {
   }
 }
 
-}  // namespace
-
-int ShellSortPasses(int n) {
-  if (n < 2) return 0;
-  return static_cast<int>(std::trunc(std::log(static_cast<double>(n)) * 1.442695022 + 1e-5));
+bool HasBonds() {
+  const BondState& bonds = Bonds();
+  return !bonds.bondList.empty() || !bonds.connectionList.empty();
 }
 
-// The exchanges run on a compact copy of the depths with the atom numbers beside them; the
-// table and the bond lists then move once, to the same final order and numbers that
-// exchanging whole entries and renumbering at every exchange would give.
+// The memory of the sort, kept from one sort to the next: a rotation step of a large table
+// finds it ready instead of asking the system for fresh pages.
+struct SortMemory {
+  ShellSortScratch order;
+  std::vector<int32_t> from, newNumber;
+};
+
+SortMemory& Memory() {
+  static SortMemory memory;
+  return memory;
+}
+
+}  // namespace
+
+// The order is found on compact keys of the depths; the table and the bond lists then move
+// once, to the same final order and numbers that exchanging whole entries and renumbering at
+// every exchange would give.
 void SortAtomsByDepth() {
   AtomTable& t = Model().atomTable;
   const int n = t.count;
   if (n < 2) return;
-  const auto slots = static_cast<std::size_t>(n) + 1;
-  std::vector<float> depth(slots);
-  std::vector<int32_t> from(slots);
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
-    depth[i] = t.pos[i][0];
-    from[i] = static_cast<int32_t>(i);
-  }
-  ShellSortByDepth(
-      n, [&](int i) { return depth[static_cast<std::size_t>(i)]; },
-      [&](int k, int l) {
-        std::swap(depth[static_cast<std::size_t>(k)], depth[static_cast<std::size_t>(l)]);
-        std::swap(from[static_cast<std::size_t>(k)], from[static_cast<std::size_t>(l)]);
-      });
-  std::vector<int32_t> newNumber(slots);
+  SortMemory& m = Memory();
+  ShellSortOrder(
+      n, [&t](int i) { return t.pos[static_cast<std::size_t>(i)][0]; }, m.order, m.from);
   bool moved = false;
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
-    newNumber[static_cast<std::size_t>(from[i])] = static_cast<int32_t>(i);
-    moved = moved || static_cast<std::size_t>(from[i]) != i;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(n) && !moved; ++i) {
+    moved = static_cast<std::size_t>(m.from[i]) != i;
   }
   if (!moved) return;
-  Permute(t, from, n);
-  RenumberBonds(newNumber, n);
+  if (HasBonds()) {
+    m.newNumber.resize(m.from.size());
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
+      m.newNumber[static_cast<std::size_t>(m.from[i])] = static_cast<int32_t>(i);
+    }
+    RenumberBonds(m.newNumber, n);
+  }
+  MoveEntries(t, m.from, m.order.next);  // the sort's second buffer is free now
 }
 
 void SortCornersByDepth() {

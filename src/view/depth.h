@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "view/shell_sort.h"  // ShellSortPasses: the sort that defines the order
+
 namespace zire {
 
 // Where an atom was drawn in the last pass, relative to the picture area.
@@ -15,10 +17,8 @@ struct ProjectedAtom {
   bool visible = true;  // false at or behind the perspective eye: not drawn, not picked
 };
 
-// Passes of the Shell sort with halving gaps: the whole part of log2 n (0 below 2).
-int ShellSortPasses(int n);
-
-// Sorts AtomTable by depth p1, farthest first, and renumbers both bond lists so that every
+// Sorts AtomTable by depth p1, farthest first, in the order of the Shell sort with halving
+// gaps (equal depths as its exchanges leave them), and renumbers both bond lists so that every
 // record joins the same atoms as before.
 void SortAtomsByDepth();
 void SortCornersByDepth();

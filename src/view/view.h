@@ -72,7 +72,10 @@ std::string CellShapeFault(const CellParams& cell);
 
 Cartesian FractionalToCartesian(Fractional f);  // x A + y B + z C of the current cell
 ViewPoint ViewVector(const CellBasis& basis, double x, double y, double z);  // first negated
-Fractional AtomFractional(int atom);  // `frac` of atom 1..count
+// The generated atom in slot 1..count of the atom table: its label and fractional position
+// ("" and 0, 0, 0 outside the table or in a cleared slot).
+const std::string& AtomLabel(int atom);
+Fractional AtomFractional(int atom);
 
 // Fills AtomTable from GenAtomList unless it is built. A structure with more atoms than the
 // table holds shows its first ones with a message; a cell that cannot be orthogonalised is

@@ -1,0 +1,285 @@
+// The Shell sort's order, pass by pass as merges of sorted runs (see shell_sort.h).
+#include "view/shell_sort.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#include "model/generate.h"  // kMaxAtoms: the slots the keys make room for
+
+namespace zire {
+
+namespace {
+
+using Item = uint64_t;  // depth key (high half), slot (low half)
+using Placed = ShellSortScratch::Placed;
+
+constexpr int kKeyShift = 32;
+constexpr uint64_t kKeyMask = 0xFFFF'FFFF'0000'0000u;
+constexpr uint64_t kSlotMask = 0xFFFF'FFFFu;
+constexpr uint32_t kSignBit = 0x8000'0000u;
+
+// A key that orders as the depths do, the farthest (greatest) smallest: the bits of the single
+// made to grow with it, then inverted. -0 and +0 are one depth and become one key.
+uint64_t FarFirstKey(float depth) {
+  const auto u = std::bit_cast<uint32_t>(depth + 0.0f);
+  const uint32_t growing = (u & kSignBit) != 0 ? ~u : (u | kSignBit);
+  return static_cast<uint64_t>(~growing) << kKeyShift;
+}
+
+float DepthOfKey(Item item) {
+  const auto growing = ~static_cast<uint32_t>(item >> kKeyShift);
+  return std::bit_cast<float>((growing & kSignBit) != 0 ? (growing & ~kSignBit) : ~growing);
+}
+
+Placed WithPlace(Item item, std::size_t place) {
+  return {(item & kKeyMask) | place, item};
+}
+
+// The classes of one gap, stored one after another: class c holds places 0, 1, ... (slots c,
+// c + gap, ... counted from 0), the first `longer` classes one entry more than the others.
+struct Layout {
+  std::size_t gap, per, longer;
+  Layout(std::size_t n, std::size_t g) : gap(g), per(n / g), longer(n % g) {}
+  std::size_t Offset(std::size_t c) const { return c * per + std::min(c, longer); }
+  std::size_t Count(std::size_t c) const { return per + (c < longer ? 1 : 0); }
+};
+
+// A sorted run of one stored class: every `step`-th entry from `base`, at the places first,
+// first + placeStep, ... of the class being made.
+struct StoredRun {
+  const Item* base;
+  std::size_t step, first, placeStep, count;
+  Placed At(std::size_t k) const { return WithPlace(base[k * step], first + k * placeStep); }
+};
+
+struct PlacedRun {
+  const Placed* base;
+  std::size_t count;
+  Placed At(std::size_t k) const { return base[k]; }
+};
+
+struct ItemSink {
+  Item* base;
+  void Put(std::size_t k, const Placed& p) const { base[k] = p.item; }
+};
+
+struct PlacedSink {
+  Placed* base;
+  void Put(std::size_t k, const Placed& p) const { base[k] = p; }
+};
+
+// Merges two runs by their strict order, from the front and from the back at once (two
+// chains that do not wait for each other), without branches while both runs have entries.
+template <typename A, typename B, typename Sink>
+void Merge(const A& a, const B& b, const Sink& out) {
+  std::size_t i = 0, j = 0, iEnd = a.count, jEnd = b.count, front = 0, back = a.count + b.count;
+  for (std::size_t k = std::min(a.count, b.count); k > 0; --k) {
+    const Placed x = a.At(i), y = b.At(j);
+    const bool takeA = x.order < y.order;
+    out.Put(front++, takeA ? x : y);
+    i += static_cast<std::size_t>(takeA);
+    j += static_cast<std::size_t>(!takeA);
+    const Placed xl = a.At(iEnd - 1), yl = b.At(jEnd - 1);
+    const bool lastA = xl.order > yl.order;
+    out.Put(--back, lastA ? xl : yl);
+    iEnd -= static_cast<std::size_t>(lastA);
+    jEnd -= static_cast<std::size_t>(!lastA);
+  }
+  while (i < iEnd && j < jEnd) {
+    const Placed x = a.At(i), y = b.At(j);
+    const bool takeA = x.order < y.order;
+    out.Put(front++, takeA ? x : y);
+    i += static_cast<std::size_t>(takeA);
+    j += static_cast<std::size_t>(!takeA);
+  }
+  for (; i < iEnd; ++i) out.Put(front++, a.At(i));
+  for (; j < jEnd; ++j) out.Put(front++, b.At(j));
+}
+
+template <typename A, typename Sink>
+void CopyRun(const A& a, const Sink& out) {
+  for (std::size_t k = 0; k < a.count; ++k) out.Put(k, a.At(k));
+}
+
+// The first pass: classes of two or three entries read from slot order, each sorted stably.
+void FirstPass(const std::vector<Item>& slots, std::vector<Item>& out, const Layout& to) {
+  for (std::size_t c = 0; c < to.gap; ++c) {
+    Item* cls = &out[to.Offset(c)];
+    const std::size_t count = to.Count(c);
+    for (std::size_t q = 0; q < count; ++q) cls[q] = slots[c + q * to.gap];
+    for (std::size_t q = 1; q < count; ++q) {
+      for (std::size_t k = q; k > 0 && (cls[k] & kKeyMask) < (cls[k - 1] & kKeyMask); --k) {
+        std::swap(cls[k], cls[k - 1]);
+      }
+    }
+  }
+}
+
+// After gap 2g: class c of gap g is stored class c (its even places) and c + g (odd places).
+void TwoRunPass(const std::vector<Item>& in, const Layout& from, std::vector<Item>& out,
+                const Layout& to) {
+  for (std::size_t c = 0; c < to.gap; ++c) {
+    Merge(StoredRun{&in[from.Offset(c)], 1, 0, 2, from.Count(c)},
+          StoredRun{&in[from.Offset(c + to.gap)], 1, 1, 2, from.Count(c + to.gap)},
+          ItemSink{&out[to.Offset(c)]});
+  }
+}
+
+// The runs in s.runs (bounds in s.bounds) merged pairwise, the last merge into `out`.
+void MergeDown(ShellSortScratch& s, Item* out) {
+  while (s.bounds.size() > 3) {
+    s.mergedBounds.clear();
+    std::size_t k = 0;
+    for (; k + 2 < s.bounds.size(); k += 2) {
+      Merge(PlacedRun{&s.runs[s.bounds[k]], s.bounds[k + 1] - s.bounds[k]},
+            PlacedRun{&s.runs[s.bounds[k + 1]], s.bounds[k + 2] - s.bounds[k + 1]},
+            PlacedSink{&s.merged[s.bounds[k]]});
+      s.mergedBounds.push_back(s.bounds[k]);
+    }
+    if (k + 1 < s.bounds.size()) {  // an odd run out, copied as it is
+      CopyRun(PlacedRun{&s.runs[s.bounds[k]], s.bounds[k + 1] - s.bounds[k]},
+              PlacedSink{&s.merged[s.bounds[k]]});
+      s.mergedBounds.push_back(s.bounds[k]);
+    }
+    s.mergedBounds.push_back(s.bounds.back());
+    std::swap(s.runs, s.merged);
+    std::swap(s.bounds, s.mergedBounds);
+  }
+  const PlacedRun first{s.runs.data(), s.bounds[1]};
+  if (s.bounds.size() == 3) {
+    Merge(first, PlacedRun{&s.runs[s.bounds[1]], s.bounds[2] - s.bounds[1]}, ItemSink{out});
+  } else {
+    CopyRun(first, ItemSink{out});
+  }
+}
+
+// After gap h = 2g + 1 (g > 1): the places j, j + h, j + 2h, ... of class c of gap g lie in
+// stored class (c + jg) mod h, g apart: h runs (fewer in a short class), merged pairwise.
+void OddPass(const std::vector<Item>& in, const Layout& from, std::vector<Item>& out,
+             const Layout& to, ShellSortScratch& s) {
+  const std::size_t h = from.gap, g = to.gap;
+  for (std::size_t c = 0; c < g; ++c) {
+    const std::size_t count = to.Count(c);
+    auto run = [&](std::size_t j) {
+      const std::size_t slot = c + j * g;
+      return StoredRun{&in[from.Offset(slot % h) + slot / h], g, j, h, (count - 1 - j) / h + 1};
+    };
+    s.runs.resize(count);
+    s.merged.resize(count);
+    s.bounds.clear();
+    std::size_t at = 0;
+    const std::size_t runs = std::min(h, count);
+    for (std::size_t j = 0; j < runs; j += 2) {  // the first merges read the stored classes
+      s.bounds.push_back(at);
+      const StoredRun a = run(j);
+      if (j + 1 < runs) {
+        const StoredRun b = run(j + 1);
+        Merge(a, b, PlacedSink{&s.runs[at]});
+        at += a.count + b.count;
+      } else {
+        CopyRun(a, PlacedSink{&s.runs[at]});
+        at += a.count;
+      }
+    }
+    s.bounds.push_back(at);
+    MergeDown(s, &out[to.Offset(c)]);
+  }
+}
+
+// Items of the last pass marked with the run they come from: a bit of the slot half that no
+// slot uses.
+constexpr uint64_t kSecondRun = uint64_t{1} << 31;
+static_assert(kMaxAtoms < kSecondRun);
+
+struct MarkedSink {
+  Item* base;
+  void Put(std::size_t k, const Placed& p) const {
+    base[k] = p.item | ((p.order & kSlotMask) % 3 == 1 ? kSecondRun : 0);
+  }
+};
+
+// The last pass after gap 3: the three stored classes are the runs of places 0, 3, 6, ...;
+// 1, 4, 7, ...; 2, 5, 8, ... of the whole table. The first two are merged into the tail of
+// `out`, marked by run, so that their places can be counted again; merging that with the
+// third from the front then never writes over an entry it has still to read.
+void LastPassAfterThree(const std::vector<Item>& in, const Layout& from, std::vector<Item>& out) {
+  const StoredRun a{&in[from.Offset(0)], 1, 0, 3, from.Count(0)};
+  const StoredRun b{&in[from.Offset(1)], 1, 1, 3, from.Count(1)};
+  const StoredRun c{&in[from.Offset(2)], 1, 2, 3, from.Count(2)};
+  Item* ab = out.data() + c.count;
+  Merge(a, b, MarkedSink{ab});
+  const std::size_t abCount = a.count + b.count;
+  std::size_t k = 0, fromA = 0, fromB = 0, fromC = 0;
+  while (k < abCount && fromC < c.count) {
+    const Item x = ab[k];
+    const bool second = (x & kSecondRun) != 0;
+    const uint64_t order = (x & kKeyMask) | (second ? 3 * fromB + 1 : 3 * fromA);
+    const Placed y = c.At(fromC);
+    const bool takeX = order < y.order;
+    out[k + fromC] = takeX ? x & ~kSecondRun : y.item;
+    k += static_cast<std::size_t>(takeX);
+    fromA += static_cast<std::size_t>(takeX && !second);
+    fromB += static_cast<std::size_t>(takeX && second);
+    fromC += static_cast<std::size_t>(!takeX);
+  }
+  for (; k < abCount; ++k) ab[k] &= ~kSecondRun;  // already in place
+  for (; fromC < c.count; ++fromC) out[k + fromC] = c.At(fromC).item;
+}
+
+// The insertion sort itself on the loaded depths, for a table with a depth that is no number.
+void OrderByExchanges(const ShellSortScratch& s, int n, std::vector<int32_t>& from) {
+  std::vector<float> depth(s.items.size() + 1);
+  for (std::size_t i = 0; i < s.items.size(); ++i) depth[i + 1] = DepthOfKey(s.items[i]);
+  ShellSortByDepth(
+      n, [&](int i) { return depth[static_cast<std::size_t>(i)]; },
+      [&](int k, int l) {
+        std::swap(depth[static_cast<std::size_t>(k)], depth[static_cast<std::size_t>(l)]);
+        std::swap(from[static_cast<std::size_t>(k)], from[static_cast<std::size_t>(l)]);
+      });
+}
+
+}  // namespace
+
+int ShellSortPasses(int n) {
+  if (n < 2) return 0;
+  return static_cast<int>(std::trunc(std::log(static_cast<double>(n)) * 1.442695022 + 1e-5));
+}
+
+void LoadShellSortEntry(ShellSortScratch& s, std::size_t slot, float depth) {
+  s.items[slot - 1] = FarFirstKey(depth) | slot;
+}
+
+void OrderLoadedEntries(ShellSortScratch& s, int n, std::vector<int32_t>& from) {
+  const std::size_t slots = s.items.size();
+  from.resize(slots + 1);
+  from[0] = 0;
+  if (!s.numbers) {
+    for (std::size_t i = 1; i <= slots; ++i) from[i] = static_cast<int32_t>(i);
+    OrderByExchanges(s, n, from);
+    return;
+  }
+  s.next.resize(slots);
+  std::size_t previous = 0;  // the gap of the pass before; none before the first
+  ForEachShellGap(n, [&](int gapValue) {
+    const auto gap = static_cast<std::size_t>(gapValue);
+    const Layout to(slots, gap);
+    if (previous == 0) {
+      FirstPass(s.items, s.next, to);
+    } else if (const Layout stored(slots, previous); previous == 2 * gap) {
+      TwoRunPass(s.items, stored, s.next, to);
+    } else if (gap == 1) {
+      LastPassAfterThree(s.items, stored, s.next);
+    } else {
+      OddPass(s.items, stored, s.next, to, s);
+    }
+    std::swap(s.items, s.next);
+    previous = gap;
+  });
+  // After the last pass (gap 1) the one class is the table in order; without a pass the
+  // entries are in slot order.
+  for (std::size_t i = 1; i <= slots; ++i)
+    from[i] = static_cast<int32_t>(s.items[i - 1] & kSlotMask);
+}
+
+}  // namespace zire
