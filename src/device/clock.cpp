@@ -4,7 +4,6 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
-#include <random>
 
 #include "device/backend.h"
 #include "device/input.h"
@@ -13,10 +12,18 @@ namespace zire {
 
 namespace {
 
+constexpr uint32_t kSeed = 20240607u;
+constexpr uint64_t kModulus = 2147483647u;  // 2^31 - 1, a prime
+constexpr uint64_t kMultiplier = 48271u;
+
+uint32_t MulMod(uint64_t a, uint64_t b) {
+  return static_cast<uint32_t>(a * b % kModulus);
+}
+
 struct ClockState {
   std::optional<DateTime> fixed;  // the clock set by a script
   int64_t fixedAtMs = 0;          // MonotonicMs() when it was set
-  std::minstd_rand random{20240607u};
+  RandomMark random{kSeed};
 };
 
 ClockState clockState;
@@ -96,12 +103,38 @@ void ClearFixedClock() {
 }
 
 int Random(int n) {
-  if (n <= 0) return 0;
-  return static_cast<int>(clockState.random() % static_cast<unsigned>(n));
+  return RandomFrom(clockState.random, n);
 }
 
 void ResetRandom() {
-  clockState.random.seed(20240607u);
+  clockState.random = RandomMark{kSeed};
+}
+
+// a^draws mod m by squaring: the factor that moves a state `draws` numbers on.
+RandomJump::RandomJump(uint64_t draws) : factor_(1) {
+  uint64_t square = kMultiplier;
+  for (; draws > 0; draws >>= 1) {
+    if (draws & 1) factor_ = MulMod(factor_, square);
+    square = MulMod(square, square);
+  }
+}
+
+RandomMark RandomJump::From(RandomMark mark) const {
+  return RandomMark{MulMod(mark.x, factor_)};
+}
+
+RandomMark RandomNow() {
+  return clockState.random;
+}
+
+void RandomMoveTo(RandomMark m) {
+  clockState.random = m;
+}
+
+int RandomFrom(RandomMark& m, int n) {
+  if (n <= 0) return 0;
+  m.x = MulMod(m.x, kMultiplier);
+  return static_cast<int>(m.x % static_cast<unsigned>(n));
 }
 
 }  // namespace zire

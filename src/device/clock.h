@@ -16,8 +16,32 @@ DateTime Now();         // date and time of day (the script's clock in headless 
 void SetFixedClock(const DateTime& t);  // from now on Now() starts from t and follows MonotonicMs
 void ClearFixedClock();
 
-// Whole numbers 0..n-1 from a generator that starts from the same seed in every run.
+// Whole numbers 0..n-1 from a generator that starts from the same seed in every run: the
+// minimal standard generator (x := 48271 x mod 2^31 - 1, as std::minstd_rand), each number
+// the new x mod n. n <= 0 gives 0 and draws nothing.
 int Random(int n);
 void ResetRandom();
+
+// A state of the generator, so that numbers can be drawn out of turn: a drawing that decides
+// late what it shows draws from a mark of where the generator stood, and moves the generator
+// past all its numbers at once, whether it drew them or not.
+struct RandomMark {
+  uint32_t x = 1;
+  bool operator==(const RandomMark&) const = default;
+};
+
+// `draws` numbers of the generator at once: one multiplication, whatever the count.
+class RandomJump {
+ public:
+  explicit RandomJump(uint64_t draws);
+  RandomMark From(RandomMark mark) const;
+
+ private:
+  uint32_t factor_;
+};
+
+RandomMark RandomNow();                // where Random stands
+void RandomMoveTo(RandomMark m);       // Random goes on from m
+int RandomFrom(RandomMark& m, int n);  // as Random(n), drawing from m and moving it on
 
 }  // namespace zire
