@@ -1,4 +1,4 @@
-// The strokes and the geometry of atoms and bonds (see painter.h and render.h).
+// The geometry of atoms and bonds (see render.h) and the strokes (see painter.h).
 #include "render/painter.h"
 
 #include <algorithm>
@@ -7,8 +7,9 @@
 #include <cstddef>
 
 #include "device/angles.h"           // Radians
-#include "device/clock.h"            // Random
-#include "device/graphics.h"         // FillEllipse, Line, PutPixel, ...
+#include "device/clock.h"            // RandomMoveTo
+#include "device/cover.h"            // StartCover, CoveredBox, CoverDisc, CoverLine, ...
+#include "device/graphics.h"         // SetFillStyle
 #include "model/model.h"             // Model().cell.c
 #include "settings/element_table.h"  // RadiusOf
 #include "settings/settings.h"       // RadiusFactor
@@ -16,42 +17,6 @@
 namespace zire {
 
 namespace {
-
-// Cosine and sine of the whole degrees 0..359 of the highlight speckle.
-struct DegreeTable {
-  std::array<double, 360> cos{}, sin{};
-  DegreeTable() {
-    for (std::size_t w = 0; w < 360; ++w) {
-      cos[w] = std::cos(Radians(static_cast<double>(w)));
-      sin[w] = std::sin(Radians(static_cast<double>(w)));
-    }
-  }
-};
-
-const DegreeTable& Degrees() {
-  static const DegreeTable table;
-  return table;
-}
-
-void Speckle(PixelPoint at, int r) {
-  const int h = RoundPixel(r / 3.0);
-  const int cx = at.x + h;
-  const int cy = at.y - h;
-  const DegreeTable& deg = Degrees();
-  auto step = [h](double unit) { return RoundPixel(Random(h) * unit); };
-  for (int n = 0; n < r; ++n) {
-    const auto w = static_cast<std::size_t>(Random(360));
-    const double c = deg.cos[w], s = deg.sin[w];
-    int x = step(c), y = step(s);
-    PutPixel(cx + x, cy + y, 15);
-    x = step(c), y = step(s);
-    PutPixel(cx - x, cy + y, 15);
-    x = step(c), y = step(s);
-    PutPixel(cx - x, cy - y, 15);
-    x = step(c), y = step(s);
-    PutPixel(cx + x, cy - y, 15);
-  }
-}
 
 int LimitRadius(double r) {
   if (!(r > 0)) return 0;
@@ -95,21 +60,86 @@ PixelPoint BondStart(PixelPoint at, PixelPoint p1, PixelPoint p2, double s) {
   return {static_cast<int>(x), static_cast<int>(y)};
 }
 
-void PaintAtom(PixelPoint at, int r, int color, bool highlight) {
-  SetFillStyle(SolidFill, color);
-  SetColor(0);
-  FillEllipse(at.x, at.y, r, r);
-  if (highlight && r > 4) Speckle(at, r);
+const DegreeTable& SpeckleDegrees() {
+  static const DegreeTable table = [] {
+    DegreeTable t;
+    for (std::size_t w = 0; w < 360; ++w) {
+      t.cos[w] = std::cos(Radians(static_cast<double>(w)));
+      t.sin[w] = std::sin(Radians(static_cast<double>(w)));
+    }
+    return t;
+  }();
+  return table;
 }
 
-void PaintLine(PixelPoint from, PixelPoint to, int style, int color, int paperColor) {
-  SetColor(paperColor);
-  SetLineStyle(style, 0, ThickWidth);
-  Line(from.x, from.y, to.x, to.y);
-  SetColor(color);
-  SetLineStyle(style, 0, NormWidth);
-  Line(from.x, from.y, to.x, to.y);
-  SetLineStyle(SolidLn, 0, NormWidth);
+LineEnds EndsOf(const PictureStrokes& picture, const Stroke& s) {
+  if (s.kind != Stroke::Kind::kBond) return {s.p1, s.p2};
+  const std::vector<ViewPoint>& pos = picture.positions[s.pass];
+  const double shift = BondRimShift(pos[static_cast<std::size_t>(s.atom1)],
+                                    pos[static_cast<std::size_t>(s.atom2)], s.r);
+  return {BondStart(s.at, s.p1, s.p2, shift), s.atSecond ? s.p1 : s.p2};
+}
+
+namespace {
+
+constexpr int kOutlineColor = 0;
+constexpr int kSearchedDotColor = 14;
+
+void CoverAtom(const Stroke& s) {
+  const int r = s.r;
+  const PixelPoint at = s.at;
+  if (CoveredBox(at.x - r, at.y - r, at.x + r, at.y + r)) return;
+  if (s.marked) {
+    // The speckle lies within h - 1 of (at.x + h, at.y - h), inside the disc's box.
+    const int h = RoundPixel(r / 3.0);
+    if (!CoveredBox(at.x + 1, at.y - 2 * h + 1, at.x + 2 * h - 1, at.y - 1)) {
+      RandomMark random = s.speckle;
+      Speckle(at, r, random, [](int x, int y) { CoverPixel(x, y, kSpeckleColor); });
+    }
+  }
+  CoverDisc(at.x, at.y, r, s.color, kOutlineColor);
+}
+
+// A bond starts within r of its atom's centre on both axes (0.8 times a rim shift of at most
+// arctan(pi / 2) r, cut towards zero): when all that is covered, its shift is not needed.
+bool BondHidden(const Stroke& s) {
+  const int r = s.r;
+  const PixelPoint end = s.atSecond ? s.p1 : s.p2;
+  return CoveredBox(std::min(s.at.x - r, end.x) - 1, std::min(s.at.y - r, end.y) - 1,
+                    std::max(s.at.x + r, end.x) + 1, std::max(s.at.y + r, end.y) + 1);
+}
+
+void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
+  if (s.kind == Stroke::Kind::kBond && BondHidden(s)) return;
+  const LineEnds line = EndsOf(picture, s);
+  const PixelPoint& a = line.from;
+  const PixelPoint& b = line.to;
+  if (CoveredBox(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1,
+                 std::max(a.y, b.y) + 1)) {
+    return;
+  }
+  if (s.marked) CoverPixel(line.from.x, line.from.y, kSearchedDotColor);
+  CoverLine(line.from.x, line.from.y, line.to.x, line.to.y, s.style, s.color, picture.paper);
+}
+
+}  // namespace
+
+void PaintNearestFirst(const PictureStrokes& picture) {
+  StartCover();
+  int fill = picture.paper;  // the fill style the classic painter leaves: its last disc's
+  bool disc = false;
+  for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
+    if (s->kind == Stroke::Kind::kAtom) {
+      if (!disc) fill = s->color;
+      disc = true;
+      CoverAtom(*s);
+    } else {
+      CoverStrokeLine(picture, *s);
+    }
+  }
+  FinishCover(picture.paper);
+  SetFillStyle(SolidFill, fill);
+  RandomMoveTo(picture.randomAfter);
 }
 
 }  // namespace zire
