@@ -166,5 +166,55 @@ TEST(CoverTest, ABoxIsCoveredWhenEveryPixelOfItInTheClipBoxIs) {
   EXPECT_EQ(GetPixel(200, 99), 0);  // outside the clip box: untouched
 }
 
+TEST(CoverTest, ADiscIsCoveredWhenEachOfItsPixelsIs) {
+  ResetState();
+  SetViewPort(100, 100, 299, 199, true);
+  StartCover();
+  CoverDisc(50, 50, 12, 3, 0);
+  CoverDisc(195, 50, 12, 3, 0);  // across the clip box's right edge
+  CoverPixel(120, 50, 5);
+  struct Case {
+    int x, y, r;
+    bool covered;
+  };
+  const Case cases[] = {
+      {50, 50, 12, true},  {50, 50, 11, true},  {51, 50, 12, false},
+      {50, 50, 13, false}, {195, 50, 12, true}, {205, 50, 12, true},  // partly outside the clip box
+      {120, 50, 0, true},  {120, 51, 0, false}, {400, 50, 30, true},  // wholly outside
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CoveredDisc(c.x, c.y, c.r), c.covered) << c.x << "," << c.y << " r " << c.r;
+  }
+}
+
+TEST(CoverTest, PixelsNearASegmentAreCoveredWhenTheBandAroundItIs) {
+  ResetState();
+  SetViewPort(100, 100, 299, 199, true);
+  StartCover();
+  for (int y = 40; y <= 44; ++y) CoverLine(20, y, 120, y, SolidLn, 4, 8);  // rows 39..45
+  CoverLine(150, 10, 150, 90, SolidLn, 4, 8);                              // columns 149..151
+  struct Case {
+    double x1, y1, x2, y2, reach;
+    bool covered;
+  };
+  const Case cases[] = {
+      {30, 42, 110, 42, 3, true},        // rows 39..45
+      {30, 42, 110, 42, 4, false},       // rows 38..46
+      {110, 42.4, 30, 41.6, 2.5, true},  // either way round, a little slanted
+      {30, 42, 117.4, 42, 2.5, true},    // columns to 120
+      {30, 42, 118.6, 42, 2.5, false},   // column 121
+      {30, 38, 110, 46, 1, false},       // slanted out of the band
+      {150, 20, 150, 80, 0.9, true},     // the vertical line and its underlay
+      {150, 20, 150.6, 80, 0.9, false},  // column 152 near the lower end
+      {150, 20, 150, 20, 0.9, true},     // a point
+      {-50, 42, 400, 42, 1, false},      // the band does not reach the clip box's edges
+      {-50, -20, 400, -20, 10, true},    // wholly outside the clip box
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CoveredNear(c.x1, c.y1, c.x2, c.y2, c.reach), c.covered)
+        << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " reach " << c.reach;
+  }
+}
+
 }  // namespace
 }  // namespace zire

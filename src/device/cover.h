@@ -16,6 +16,14 @@ void StartCover();
 // nothing drawn there can show.
 bool CoveredBox(int left, int top, int right, int bottom);
 
+// Every pixel of FillEllipse(x, y, r, r) that lies in the clip box is covered.
+bool CoveredDisc(int x, int y, int r);
+
+// Every pixel of the clip box whose centre lies within `reach` of the segment from (x1, y1)
+// to (x2, y2) on both axes is covered; a pixel a little farther may count too, never one
+// nearer.
+bool CoveredNear(double x1, double y1, double x2, double y2, double reach);
+
 void CoverPixel(int x, int y, int color);
 
 // The filled circle of FillEllipse(x, y, r, r) with a thin outline: inside in `fill`, the

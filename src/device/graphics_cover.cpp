@@ -1,9 +1,11 @@
 // Drawing from the nearest stroke to the farthest (see cover.h): one bit a screen pixel says
 // whether it is covered; spans test and set 64 pixels a word.
 #include <array>
-#include <bit>  // std::countr_zero, std::countr_one
+#include <bit>    // std::countr_zero, std::countr_one
+#include <cmath>  // std::isfinite
 #include <cstddef>
 #include <cstdint>
+#include <utility>  // std::swap
 
 #include "device/cover.h"
 #include "device/graphics.h"
@@ -84,6 +86,18 @@ bool RowCovered(i64 y, i64 x1, i64 x2) {
   return true;
 }
 
+// v rounded down and up within lo - 1 .. hi + 1, where the clip box keeps lo >= 0: the
+// conversion that cuts towards zero rounds down there.
+i64 FloorWithin(double v, i64 lo, i64 hi) {
+  const double clamped =
+      std::clamp(v, static_cast<double>(lo) - 1, static_cast<double>(hi) + 1) + 1;
+  return static_cast<i64>(clamped) - 1;
+}
+i64 CeilWithin(double v, i64 lo, i64 hi) {
+  const i64 down = FloorWithin(v, lo, hi);
+  return static_cast<double>(down) < v && down <= hi ? down + 1 : down;
+}
+
 }  // namespace
 
 void StartCover() {
@@ -97,6 +111,59 @@ bool CoveredBox(int left, int top, int right, int bottom) {
   if (IsEmpty(b)) return true;
   for (i64 y = b.top; y <= b.bottom; ++y) {
     if (!RowCovered(y, b.left, b.right)) return false;
+  }
+  return true;
+}
+
+bool CoveredDisc(int x, int y, int r) {
+  const Box& clip = cover.clip;
+  const i64 radius = ClampedRadius(r);
+  const i64 cx = ScreenX(x);
+  const i64 cy = ScreenY(y);
+  const EllipseRows rows(radius, radius);
+  const i64 top = std::max(cy - radius, clip.top);
+  const i64 bottom = std::min(cy + radius, clip.bottom);
+  for (i64 rowY = top; rowY <= bottom; ++rowY) {
+    const i64 outer = rows.Run(rowY < cy ? cy - rowY : rowY - cy).outer;
+    const i64 left = std::max(cx - outer, clip.left);
+    const i64 right = std::min(cx + outer, clip.right);
+    if (left <= right && !RowCovered(rowY, left, right)) return false;
+  }
+  return true;
+}
+
+// Row by row: the part of the segment within `reach` of the row, and the pixels within
+// `reach` of that part. Rounding outwards keeps every pixel that may be near enough.
+bool CoveredNear(double x1, double y1, double x2, double y2, double reach) {
+  const Box& clip = cover.clip;
+  x1 += static_cast<double>(ScreenX(0)), x2 += static_cast<double>(ScreenX(0));
+  y1 += static_cast<double>(ScreenY(0)), y2 += static_cast<double>(ScreenY(0));
+  if (!(std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2))) {
+    return false;
+  }
+  if (y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  reach += 1e-6;  // the rounding of the caller's segment
+  const i64 top = std::max(clip.top, FloorWithin(y1 - reach, clip.top, clip.bottom));
+  const i64 bottom = std::min(clip.bottom, CeilWithin(y2 + reach, clip.top, clip.bottom));
+  const double slope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0;  // x a row along the segment
+  const double xLow = std::min(x1, x2), xHigh = std::max(x1, x2);
+  for (i64 y = top; y <= bottom; ++y) {
+    // The part of the segment within reach of the row, and its ends' x.
+    const double ya = std::max(y1, static_cast<double>(y) - reach);
+    const double yb = std::min(y2, static_cast<double>(y) + reach);
+    if (ya > yb) continue;
+    double xa = xLow, xb = xHigh;
+    if (y2 > y1) {
+      xa = std::clamp(x1 + (ya - y1) * slope, xLow, xHigh);
+      xb = std::clamp(x1 + (yb - y1) * slope, xLow, xHigh);
+      if (xa > xb) std::swap(xa, xb);
+    }
+    const i64 left = std::max(clip.left, FloorWithin(xa - reach, clip.left, clip.right));
+    const i64 right = std::min(clip.right, CeilWithin(xb + reach, clip.left, clip.right));
+    if (left <= right && !RowCovered(y, left, right)) return false;
   }
   return true;
 }

@@ -88,7 +88,7 @@ constexpr int kSearchedDotColor = 14;
 void CoverAtom(const Stroke& s) {
   const int r = s.r;
   const PixelPoint at = s.at;
-  if (CoveredBox(at.x - r, at.y - r, at.x + r, at.y + r)) return;
+  if (CoveredDisc(at.x, at.y, r)) return;
   if (s.marked) {
     // The speckle lies within h - 1 of (at.x + h, at.y - h), inside the disc's box.
     const int h = RoundPixel(r / 3.0);
@@ -100,13 +100,21 @@ void CoverAtom(const Stroke& s) {
   CoverDisc(at.x, at.y, r, s.color, kOutlineColor);
 }
 
-// A bond starts within r of its atom's centre on both axes (0.8 times a rim shift of at most
-// arctan(pi / 2) r, cut towards zero): when all that is covered, its shift is not needed.
+// Where a bond's pixels lie before its rim shift is known: its start is the centre of its
+// atom moved along the bond by 0.8 s, |s| < arctan(pi / 2) r, then cut towards zero (less
+// than a pixel on each axis); a pixel of the thick line from there lies within 1.5 of the
+// line on both axes. So every pixel lies within 2.5 of the segment from 0.81 r behind the
+// centre to the end (or 0.81 r beyond the centre, when the end is nearer).
 bool BondHidden(const Stroke& s) {
-  const int r = s.r;
   const PixelPoint end = s.atSecond ? s.p1 : s.p2;
-  return CoveredBox(std::min(s.at.x - r, end.x) - 1, std::min(s.at.y - r, end.y) - 1,
-                    std::max(s.at.x + r, end.x) + 1, std::max(s.at.y + r, end.y) + 1);
+  const double dx = end.x - s.at.x, dy = end.y - s.at.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  constexpr double kReach = 2.5;
+  if (length == 0) return CoveredNear(s.at.x, s.at.y, s.at.x, s.at.y, kReach);
+  const double back = 0.81 * s.r, ahead = std::max(back, length);
+  const double ux = dx / length, uy = dy / length;
+  return CoveredNear(s.at.x - back * ux, s.at.y - back * uy, s.at.x + ahead * ux,
+                     s.at.y + ahead * uy, kReach);
 }
 
 void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
