@@ -13,7 +13,7 @@
 #include "model/bond_lists.h"      // Bonds()
 #include "model/model.h"           // Model().atomTable
 #include "render/painter.h"        // Stroke, PictureStrokes, PaintNearestFirst
-#include "render/painter_order.h"  // PaintInDepthOrder, PaintPasses
+#include "render/painter_order.h"  // PaintStepsInDepthOrder, PaintPasses
 #include "render/render.h"
 #include "settings/element_table.h"  // ColorOf
 #include "settings/settings.h"       // CurrentSettings
@@ -106,71 +106,95 @@ void ProjectAll(Pass& pass) {
   renderState.picture.positions[pass.number] = t.pos;
 }
 
-void DrawEdge(const Pass& pass, std::size_t slotA, std::size_t slotB) {
-  const ProjectedPoint& a = pass.corner[slotA];
-  const ProjectedPoint& b = pass.corner[slotB];
-  if (!a.visible || !b.visible) return;  // a corner at or behind the eye
-  Stroke edge;
-  edge.kind = Stroke::Kind::kEdge;
-  edge.color = static_cast<uint8_t>(CurrentSettings().CellColor);
-  edge.style = SolidLn;
-  edge.p1 = {a.X, a.Y};
-  edge.p2 = {b.X, b.Y};
-  renderState.picture.strokes.push_back(edge);
-}
-
 PixelPoint PixelOf(int atom) {
   const ProjectedAtom& p = renderState.projected[static_cast<std::size_t>(atom - 1)];
   return {p.X, p.Y};
 }
 
-int DrawAtom(const Pass& pass, SpeckleMarks& marks, std::size_t i) {
-  const AtomTable& t = Model().atomTable;
-  const int r = AtomRadius(t.element[i], t.pos[i][0], pass.zoom);
-  if (t.shown[i] == 1 && renderState.projected[i - 1].visible) {
-    Stroke atom;
-    atom.color = static_cast<uint8_t>(ColorOf(t.element[i]));
-    atom.marked = !View().StereoOn && r > 4;
-    atom.r = r;
-    atom.at = PixelOf(static_cast<int>(i));
-    if (atom.marked) atom.speckle = marks.Take(r);
-    renderState.picture.strokes.push_back(atom);
+// The steps of a pass (PaintStepsInDepthOrder): each stroke goes to the picture.
+class PassRecorder {
+ public:
+  PassRecorder(const Pass& pass, SpeckleMarks& marks)
+      : pass_(pass),
+        marks_(marks),
+        table_(Model().atomTable),
+        strokes_(renderState.picture.strokes),
+        highlights_(!View().StereoOn),
+        radiusByElement_(!View().PerspectiveOn) {
+    radius_.fill(-1);
   }
-  return r;
-}
 
-void DrawBond(const Pass& pass, BondRecord& b, bool searched, int atom, int r) {
-  if (!renderState.projected[static_cast<std::size_t>(b.atom1 - 1)].visible ||
-      !renderState.projected[static_cast<std::size_t>(b.atom2 - 1)].visible) {
-    return;
+  void edge(std::size_t slotA, std::size_t slotB) {
+    const ProjectedPoint& a = pass_.corner[slotA];
+    const ProjectedPoint& b = pass_.corner[slotB];
+    if (!a.visible || !b.visible) return;  // a corner at or behind the eye
+    Stroke& edge = strokes_.emplace_back();
+    edge.kind = Stroke::Kind::kEdge;
+    edge.color = static_cast<uint8_t>(CurrentSettings().CellColor);
+    edge.style = SolidLn;
+    edge.p1 = {a.X, a.Y};
+    edge.p2 = {b.X, b.Y};
   }
-  Stroke bond;
-  bond.kind = Stroke::Kind::kBond;
-  bond.color = static_cast<uint8_t>(searched ? CurrentSettings().BondColor : b.color);
-  bond.style = b.lineStyle;
-  bond.marked = searched;
-  bond.pass = pass.number;
-  bond.atSecond = atom == b.atom2;
-  bond.r = r;
-  bond.at = PixelOf(atom);
-  bond.p1 = PixelOf(b.atom1);
-  bond.p2 = PixelOf(b.atom2);
-  bond.atom1 = b.atom1;
-  bond.atom2 = b.atom2;
-  renderState.picture.strokes.push_back(bond);
-}
+
+  int atom(std::size_t i) {
+    const int r = Radius(i);
+    if (table_.shown[i] == 1 && renderState.projected[i - 1].visible) {
+      Stroke& atom = strokes_.emplace_back();
+      atom.color = static_cast<uint8_t>(ColorOf(table_.element[i]));
+      atom.marked = highlights_ && r > 4;
+      atom.r = r;
+      atom.at = PixelOf(static_cast<int>(i));
+      if (atom.marked) atom.speckle = marks_.Take(r);
+    }
+    return r;
+  }
+
+  void bond(BondRecord& b, bool searched, int atom, int r) {
+    if (!renderState.projected[static_cast<std::size_t>(b.atom1 - 1)].visible ||
+        !renderState.projected[static_cast<std::size_t>(b.atom2 - 1)].visible) {
+      return;
+    }
+    Stroke& bond = strokes_.emplace_back();
+    bond.kind = Stroke::Kind::kBond;
+    bond.color = static_cast<uint8_t>(searched ? CurrentSettings().BondColor : b.color);
+    bond.style = b.lineStyle;
+    bond.marked = searched;
+    bond.pass = pass_.number;
+    bond.atSecond = atom == b.atom2;
+    bond.r = r;
+    bond.at = PixelOf(atom);
+    bond.p1 = PixelOf(b.atom1);
+    bond.p2 = PixelOf(b.atom2);
+    bond.atom1 = b.atom1;
+    bond.atom2 = b.atom2;
+  }
+
+ private:
+  // Without perspective an atom's radius depends on its element only: once per element.
+  int Radius(std::size_t i) {
+    const uint8_t element = table_.element[i];
+    if (!radiusByElement_) return AtomRadius(element, table_.pos[i][0], pass_.zoom);
+    int& r = radius_[element];
+    if (r < 0) r = AtomRadius(element, table_.pos[i][0], pass_.zoom);
+    return r;
+  }
+
+  const Pass& pass_;
+  SpeckleMarks& marks_;
+  const AtomTable& table_;
+  std::vector<Stroke>& strokes_;
+  bool highlights_;
+  bool radiusByElement_;
+  std::array<int, 256> radius_{};
+};
 
 void RecordPass(Pass& pass, SpeckleMarks& marks) {
   ViewState& v = View();
   v.fitExtentX = 0;
   v.fitExtentY = 0;
   ProjectAll(pass);
-  PaintInDepthOrder({
-      .edge = [&](std::size_t a, std::size_t b) { DrawEdge(pass, a, b); },
-      .atom = [&](std::size_t i) { return DrawAtom(pass, marks, i); },
-      .bond = [&](BondRecord& b, bool searched, int atom,
-                  int r) { DrawBond(pass, b, searched, atom, r); },
-  });
+  PassRecorder recorder(pass, marks);
+  PaintStepsInDepthOrder(recorder);
 }
 
 // The picture's strokes, pass after pass.
