@@ -13,11 +13,8 @@ namespace zire {
 namespace {
 
 constexpr uint32_t kSeed = 20240607u;
-constexpr uint64_t kModulus = 2147483647u;  // 2^31 - 1, a prime
-constexpr uint64_t kMultiplier = 48271u;
-
 uint32_t MulMod(uint64_t a, uint64_t b) {
-  return static_cast<uint32_t>(a * b % kModulus);
+  return static_cast<uint32_t>(a * b % RandomMark::kModulus);
 }
 
 struct ClockState {
@@ -112,7 +109,7 @@ void ResetRandom() {
 
 // a^draws mod m by squaring: the factor that moves a state `draws` numbers on.
 RandomJump::RandomJump(uint64_t draws) : factor_(1) {
-  uint64_t square = kMultiplier;
+  uint64_t square = RandomMark::kMultiplier;
   for (; draws > 0; draws >>= 1) {
     if (draws & 1) factor_ = MulMod(factor_, square);
     square = MulMod(square, square);
@@ -129,12 +126,6 @@ RandomMark RandomNow() {
 
 void RandomMoveTo(RandomMark m) {
   clockState.random = m;
-}
-
-int RandomFrom(RandomMark& m, int n) {
-  if (n <= 0) return 0;
-  m.x = MulMod(m.x, kMultiplier);
-  return static_cast<int>(m.x % static_cast<unsigned>(n));
 }
 
 }  // namespace zire

@@ -26,6 +26,8 @@ void ResetRandom();
 // late what it shows draws from a mark of where the generator stood, and moves the generator
 // past all its numbers at once, whether it drew them or not.
 struct RandomMark {
+  static constexpr uint64_t kModulus = 2147483647u;  // 2^31 - 1, a prime
+  static constexpr uint64_t kMultiplier = 48271u;
   uint32_t x = 1;
   bool operator==(const RandomMark&) const = default;
 };
@@ -40,8 +42,18 @@ class RandomJump {
   uint32_t factor_;
 };
 
-RandomMark RandomNow();                // where Random stands
-void RandomMoveTo(RandomMark m);       // Random goes on from m
-int RandomFrom(RandomMark& m, int n);  // as Random(n), drawing from m and moving it on
+RandomMark RandomNow();           // where Random stands
+void RandomMoveTo(RandomMark m);  // Random goes on from m
+
+// As Random(n), drawing from m and moving it on. The product folds at bit 31, as 2^31 is 1
+// modulo 2^31 - 1.
+inline int RandomFrom(RandomMark& m, int n) {
+  if (n <= 0) return 0;
+  const uint64_t product = uint64_t{m.x} * RandomMark::kMultiplier;
+  const uint64_t folded = (product & RandomMark::kModulus) + (product >> 31);
+  m.x = static_cast<uint32_t>(folded >= RandomMark::kModulus ? folded - RandomMark::kModulus
+                                                             : folded);
+  return static_cast<int>(m.x % static_cast<unsigned>(n));
+}
 
 }  // namespace zire

@@ -101,31 +101,42 @@ void CoverAtom(const Stroke& s) {
 }
 
 // Where a bond's pixels lie before its rim shift is known: its start is the centre of its
-// atom moved along the bond by 0.8 s, |s| < arctan(pi / 2) r, then cut towards zero (less
-// than a pixel on each axis); a pixel of the thick line from there lies within 1.5 of the
-// line on both axes. So every pixel lies within 2.5 of the segment from 0.81 r behind the
-// centre to the end (or 0.81 r beyond the centre, when the end is nearer).
+// atom moved along the bond by 0.8 s, |s| < arctan(pi / 2) r, then cut towards zero, which
+// moves it by less than a pixel on each axis it moves along at all. Along a row or a column
+// the thick line stays on its three rows or columns; otherwise each of its pixels lies within
+// 1.5 of the line from the start, so within 2.5 of the segment from 0.81 r behind the centre
+// to the end (or 0.81 r beyond the centre, when the end is nearer).
 bool BondHidden(const Stroke& s) {
+  const PixelPoint at = s.at;
   const PixelPoint end = s.atSecond ? s.p1 : s.p2;
-  const double dx = end.x - s.at.x, dy = end.y - s.at.y;
+  const int reach = static_cast<int>(0.81 * s.r) + 1;  // of the start from the centre
+  if (at.y == end.y) {
+    return CoveredBox(std::min(at.x - reach, end.x), at.y - 1, std::max(at.x + reach, end.x),
+                      at.y + 1);
+  }
+  if (at.x == end.x) {
+    return CoveredBox(at.x - 1, std::min(at.y - reach, end.y), at.x + 1,
+                      std::max(at.y + reach, end.y));
+  }
+  const double dx = end.x - at.x, dy = end.y - at.y;
   const double length = std::sqrt(dx * dx + dy * dy);
-  constexpr double kReach = 2.5;
-  if (length == 0) return CoveredNear(s.at.x, s.at.y, s.at.x, s.at.y, kReach);
   const double back = 0.81 * s.r, ahead = std::max(back, length);
   const double ux = dx / length, uy = dy / length;
-  return CoveredNear(s.at.x - back * ux, s.at.y - back * uy, s.at.x + ahead * ux,
-                     s.at.y + ahead * uy, kReach);
+  return CoveredNear(at.x - back * ux, at.y - back * uy, at.x + ahead * ux, at.y + ahead * uy, 2.5);
+}
+
+// The thick line from `from` to `to`: three rows or columns along them, else each pixel
+// within 1.5 of the segment (half a pixel to the centre line, one across).
+bool LineHidden(PixelPoint from, PixelPoint to) {
+  if (from.y == to.y) return CoveredBox(from.x, from.y - 1, to.x, to.y + 1);
+  if (from.x == to.x) return CoveredBox(from.x - 1, from.y, to.x + 1, to.y);
+  return CoveredNear(from.x, from.y, to.x, to.y, 1.5);
 }
 
 void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
   if (s.kind == Stroke::Kind::kBond && BondHidden(s)) return;
   const LineEnds line = EndsOf(picture, s);
-  const PixelPoint& a = line.from;
-  const PixelPoint& b = line.to;
-  if (CoveredBox(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1,
-                 std::max(a.y, b.y) + 1)) {
-    return;
-  }
+  if (LineHidden(line.from, line.to)) return;
   if (s.marked) CoverPixel(line.from.x, line.from.y, kSearchedDotColor);
   CoverLine(line.from.x, line.from.y, line.to.x, line.to.y, s.style, s.color, picture.paper);
 }

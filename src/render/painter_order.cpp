@@ -2,6 +2,7 @@
 #include "render/painter_order.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace zire {
@@ -47,13 +48,25 @@ const BondGroups& GroupBondsForPass() {
   return g;
 }
 
-EdgeMarks::EdgeMarks() {
+EdgeMarks::EdgeMarks() : frame_(Frame()) {
   due_.fill(true);
   left_ = static_cast<int>(due_.size());
-  const CellFrame& frame = Frame();
   for (std::size_t k = 1; k <= 8; ++k) {
-    const int number = frame.corners[k].number;
+    const int number = frame_.corners[k].number;
     if (number >= 1 && number <= 8) slotOf_[static_cast<std::size_t>(number)] = k;
+  }
+  FindDeepestDue();
+}
+
+void EdgeMarks::FindDeepestDue() {
+  deepestDue_ = -std::numeric_limits<float>::infinity();
+  for (std::size_t k = 1; k <= 8; ++k) {
+    const CellCorner& corner = frame_.corners[k];
+    for (std::size_t e = 0; e < kCellEdges.size(); ++e) {
+      if (due_[e] && Touches(e, corner.number) && corner.pos[0] > deepestDue_) {
+        deepestDue_ = corner.pos[0];  // a depth that is no number never counts
+      }
+    }
   }
 }
 

@@ -65,14 +65,15 @@ class EdgeMarks {
   // The edges at a corner that lies at least as far away as `depth`, not drawn yet.
   template <class Steps>
   void DrawDue(Steps& steps, float depth) {
-    const CellFrame& frame = Frame();
+    if (!(deepestDue_ >= depth)) return;  // no such corner
     for (std::size_t k = 1; k <= 8 && left_ > 0; ++k) {
-      if (!(frame.corners[k].pos[0] >= depth)) continue;
-      const int n = frame.corners[k].number;
+      if (!(frame_.corners[k].pos[0] >= depth)) continue;
+      const int n = frame_.corners[k].number;
       for (std::size_t e = 0; e < kCellEdges.size(); ++e) {
-        if (due_[e] && (kCellEdges[e][0] == n || kCellEdges[e][1] == n)) Draw(steps, e);
+        if (due_[e] && Touches(e, n)) Draw(steps, e);
       }
     }
+    FindDeepestDue();
   }
 
   template <class Steps>
@@ -83,6 +84,12 @@ class EdgeMarks {
   }
 
  private:
+  static bool Touches(std::size_t e, int corner) {
+    return kCellEdges[e][0] == corner || kCellEdges[e][1] == corner;
+  }
+  // The depth of the farthest corner with an edge still due.
+  void FindDeepestDue();
+
   template <class Steps>
   void Draw(Steps& steps, std::size_t e) {
     const std::size_t a = slotOf_[static_cast<std::size_t>(kCellEdges[e][0])];
@@ -92,8 +99,10 @@ class EdgeMarks {
     --left_;
   }
 
+  const CellFrame& frame_;
   std::array<bool, 12> due_{};
   int left_ = 0;
+  float deepestDue_ = 0;
   std::array<std::size_t, 9> slotOf_{};  // corner number -> slot, 0 when not in the frame
 };
 
