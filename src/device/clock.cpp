@@ -13,8 +13,14 @@ namespace zire {
 namespace {
 
 constexpr uint32_t kSeed = 20240607u;
+// a b mod 2^31 - 1 for a, b below 2^31: the product folds at bit 31 twice, as 2^31 is 1
+// modulo 2^31 - 1.
 uint32_t MulMod(uint64_t a, uint64_t b) {
-  return static_cast<uint32_t>(a * b % RandomMark::kModulus);
+  constexpr uint64_t m = RandomMark::kModulus;
+  uint64_t p = a * b;
+  p = (p & m) + (p >> 31);
+  p = (p & m) + (p >> 31);
+  return static_cast<uint32_t>(p >= m ? p - m : p);
 }
 
 struct ClockState {

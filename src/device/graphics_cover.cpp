@@ -1,13 +1,14 @@
 // Drawing from the nearest stroke to the farthest (see cover.h). One bit a screen pixel says
 // whether it is covered, 64 pixels a word. One bit an 8 x 8 tile says that every pixel of it
-// in the clip box is: a stroke marks the tiles of its box that it has filled, and a test of a
-// region reads a bit a tile where it can, eight rows at once.
+// in the clip box is: a disc marks the tiles of its box that are full once it is drawn, and a
+// test of a region reads a bit a tile where it can, eight rows at once.
 #include <algorithm>  // std::min, std::max, std::clamp
 #include <array>
 #include <bit>    // std::countr_zero, std::countr_one
 #include <cmath>  // std::isfinite
 #include <cstddef>
 #include <cstdint>
+#include <cstring>  // std::memset
 #include <limits>
 #include <utility>  // std::swap
 
@@ -23,8 +24,9 @@ using namespace raster;
 
 namespace {
 
-constexpr i64 kWords = (kScreenWidth + 63) / 64;              // words of a row of pixels
-constexpr i64 kTile = 8;                                      // pixels a side
+constexpr i64 kWords = (kScreenWidth + 63) / 64;  // words of a row of pixels
+constexpr i64 kTileShift = 3;                     // 8 pixels a side
+constexpr i64 kTile = i64{1} << kTileShift;
 constexpr i64 kTileWords = (kScreenWidth / kTile + 63) / 64;  // words of a row of tiles
 
 struct CoverState {
@@ -48,13 +50,10 @@ uint64_t BitRange(i64 lo, i64 hi) {
   return (~uint64_t{0} << lo) & (~uint64_t{0} >> (63 - hi));
 }
 
-// Bits x1..x2 (x1 <= x2) of a row of words are all set.
-bool AllSet(const uint64_t* row, i64 x1, i64 x2) {
+// Bits x1..x2 (x1 <= x2) of a row of words are all set; the usual span within one word
+// takes one test.
+bool AllSetAcross(const uint64_t* row, i64 x1, i64 x2) {
   const i64 w1 = x1 >> 6, w2 = x2 >> 6;
-  if (w1 == w2) {
-    const uint64_t want = BitRange(x1 & 63, x2 & 63);
-    return (row[w1] & want) == want;
-  }
   if ((~row[w1] & (~uint64_t{0} << (x1 & 63))) != 0) return false;
   for (i64 w = w1 + 1; w < w2; ++w) {
     if (~row[w] != 0) return false;
@@ -62,14 +61,45 @@ bool AllSet(const uint64_t* row, i64 x1, i64 x2) {
   return (~row[w2] & (~uint64_t{0} >> (63 - (x2 & 63)))) == 0;
 }
 
+inline bool AllSet(const uint64_t* row, i64 x1, i64 x2) {
+  if ((x1 >> 6) != (x2 >> 6)) return AllSetAcross(row, x1, x2);
+  const uint64_t want = BitRange(x1 & 63, x2 & 63);
+  return (row[x1 >> 6] & want) == want;
+}
+
 // Pixels x1..x2 (x1 <= x2, inside the clip box) of row y are covered.
 bool SpanCovered(i64 y, i64 x1, i64 x2) {
   return AllSet(PixelRow(y), x1, x2);
 }
 
+// Pixels x1..x2 (x1 <= x2, inside the clip box) of rows y0..y1 are covered: a box narrow
+// enough for one or two words tests a row in one step.
+bool RowsCovered(i64 y0, i64 y1, i64 x1, i64 x2) {
+  const i64 w1 = x1 >> 6, w2 = x2 >> 6;
+  const uint64_t* p = PixelRow(y0) + w1;
+  if (w1 == w2) {
+    const uint64_t want = BitRange(x1 & 63, x2 & 63);
+    for (i64 y = y0; y <= y1; ++y, p += kWords) {
+      if ((*p & want) != want) return false;
+    }
+    return true;
+  }
+  if (w2 == w1 + 1) {
+    const uint64_t first = ~uint64_t{0} << (x1 & 63), last = ~uint64_t{0} >> (63 - (x2 & 63));
+    for (i64 y = y0; y <= y1; ++y, p += kWords) {
+      if ((p[0] & first) != first || (p[1] & last) != last) return false;
+    }
+    return true;
+  }
+  for (i64 y = y0; y <= y1; ++y) {
+    if (!SpanCovered(y, x1, x2)) return false;
+  }
+  return true;
+}
+
 // The tiles of tile row ty that hold pixels x1..x2 are full.
 bool TilesFull(i64 ty, i64 x1, i64 x2) {
-  return AllSet(TileRow(ty), x1 / kTile, x2 / kTile);
+  return AllSet(TileRow(ty), x1 >> kTileShift, x2 >> kTileShift);
 }
 
 // Marks the tiles of box b that are full now.
@@ -77,11 +107,11 @@ void MarkFullTiles(const Box& box) {
   const Box& clip = cover.clip;
   const Box b = Intersect(box, clip);
   if (IsEmpty(b)) return;
-  for (i64 ty = b.top / kTile; ty <= b.bottom / kTile; ++ty) {
+  for (i64 ty = b.top >> kTileShift; ty <= b.bottom >> kTileShift; ++ty) {
     const i64 top = std::max(ty * kTile, clip.top);
     const i64 bottom = std::min(ty * kTile + kTile - 1, clip.bottom);
     uint64_t* const tiles = TileRow(ty);
-    for (i64 tx = b.left / kTile; tx <= b.right / kTile; ++tx) {
+    for (i64 tx = b.left >> kTileShift; tx <= b.right >> kTileShift; ++tx) {
       const uint64_t bit = uint64_t{1} << (tx & 63);
       if ((tiles[tx >> 6] & bit) != 0) continue;
       const i64 left = std::max(tx * kTile, clip.left);
@@ -103,9 +133,9 @@ struct Span {
 template <class RowSpan, class BandSpan>
 bool RegionCovered(i64 top, i64 bottom, RowSpan&& rowSpan, BandSpan&& bandSpan) {
   for (i64 y0 = top; y0 <= bottom;) {
-    const i64 y1 = std::min(bottom, y0 / kTile * kTile + kTile - 1);
+    const i64 y1 = std::min(bottom, y0 | (kTile - 1));
     const Span band = bandSpan(y0, y1);
-    if (band.left <= band.right && !TilesFull(y0 / kTile, band.left, band.right)) {
+    if (band.left <= band.right && !TilesFull(y0 >> kTileShift, band.left, band.right)) {
       for (i64 y = y0; y <= y1; ++y) {
         const Span s = rowSpan(y);
         if (s.left <= s.right && !SpanCovered(y, s.left, s.right)) return false;
@@ -114,6 +144,26 @@ bool RegionCovered(i64 top, i64 bottom, RowSpan&& rowSpan, BandSpan&& bandSpan) 
     y0 = y1 + 1;
   }
   return true;
+}
+
+// Paints n > 0 pixels from p, eight, four or two at a time where it can: the last piece
+// overlaps the one before rather than going pixel by pixel.
+void Paint(uint8_t* p, int n, uint8_t ink) {
+  auto pieces = [&](auto piece) {
+    const auto pattern = static_cast<decltype(piece)>(0x0101010101010101u * ink);
+    const int size = static_cast<int>(sizeof piece);
+    for (int k = 0; k + size < n; k += size) std::memcpy(p + k, &pattern, sizeof piece);
+    std::memcpy(p + n - size, &pattern, sizeof piece);
+  };
+  if (n >= 8) {
+    pieces(uint64_t{});
+  } else if (n >= 4) {
+    pieces(uint32_t{});
+  } else if (n >= 2) {
+    pieces(uint16_t{});
+  } else {
+    *p = ink;
+  }
 }
 
 // The pixels x1..x2 of a row that are not covered yet: covers them and paints each uncovered
@@ -130,24 +180,14 @@ void CoverRun(i64 y, i64 x1, i64 x2, uint8_t ink) {
     while (open != 0) {
       const int lo = std::countr_zero(open);
       const int length = std::countr_one(open >> lo);
-      uint8_t* const p = row + base + lo;
-      for (int k = 0; k < length; ++k) p[k] = ink;
+      Paint(row + base + lo, length, ink);
       open &= length + lo >= 64 ? 0 : ~uint64_t{0} << (lo + length);
     }
   }
 }
 
-// A span of row y in screen pixels, clipped.
-void CoverSpan(i64 y, i64 x1, i64 x2, uint8_t ink) {
-  const Box& clip = cover.clip;
-  if (y < clip.top || y > clip.bottom) return;
-  x1 = std::max(x1, clip.left);
-  x2 = std::min(x2, clip.right);
-  if (x1 <= x2) CoverRun(y, x1, x2, ink);
-}
-
 // A pixel inside the clip box.
-void CoverInside(i64 x, i64 y, uint8_t ink) {
+[[gnu::always_inline]] inline void CoverInside(i64 x, i64 y, uint8_t ink) {
   uint64_t& word = PixelRow(y)[x >> 6];
   const uint64_t bit = uint64_t{1} << (x & 63);
   if ((word & bit) != 0) return;
@@ -155,7 +195,7 @@ void CoverInside(i64 x, i64 y, uint8_t ink) {
   *PixelAt(x, y) = ink;
 }
 
-void CoverPoint(i64 x, i64 y, uint8_t ink) {
+[[gnu::always_inline]] inline void CoverPoint(i64 x, i64 y, uint8_t ink) {
   if (Contains(cover.clip, x, y)) CoverInside(x, y, ink);
 }
 
@@ -203,6 +243,39 @@ class NearSegment {
   double x1_, y1_, x2_, y2_, reach_, slope_, xLow_, xHigh_;
 };
 
+// One row of FillEllipse's circle around screen column cx, clipped: the outline runs of
+// `run` in `rim` and the inside between them in `fill`. The parts are disjoint, so each
+// uncovered run of the row takes its colours part by part.
+void CoverDiscRow(i64 y, i64 cx, RowRun run, uint8_t fill, uint8_t rim) {
+  const Box& clip = cover.clip;
+  const i64 left = std::max(cx - run.outer, clip.left);
+  const i64 right = std::min(cx + run.outer, clip.right);
+  if (left > right) return;
+  const i64 insideLeft = cx - run.inner + 1, insideRight = cx + run.inner - 1;
+  uint8_t* const row = PixelAt(0, y);
+  auto paint = [&](i64 a, i64 b) {  // pixels a..b, uncovered
+    const i64 leftRim = std::min(b, insideLeft - 1);
+    if (a <= leftRim) Paint(row + a, static_cast<int>(leftRim - a + 1), rim);
+    const i64 from = std::max(a, insideLeft), to = std::min(b, insideRight);
+    if (from <= to) Paint(row + from, static_cast<int>(to - from + 1), fill);
+    const i64 rightRim = std::max(a, insideRight + 1);
+    if (rightRim <= b) Paint(row + rightRim, static_cast<int>(b - rightRim + 1), rim);
+  };
+  uint64_t* const bits = PixelRow(y);
+  for (i64 w = left >> 6; w <= right >> 6; ++w) {
+    const i64 base = w * 64;
+    const uint64_t want = BitRange(std::max(left, base) - base, std::min(right, base + 63) - base);
+    uint64_t open = want & ~bits[w];
+    bits[w] |= want;
+    while (open != 0) {
+      const int lo = std::countr_zero(open);
+      const int length = std::countr_one(open >> lo);
+      paint(base + lo, base + lo + length - 1);
+      open &= length + lo >= 64 ? 0 : ~uint64_t{0} << (lo + length);
+    }
+  }
+}
+
 }  // namespace
 
 void StartCover() {
@@ -211,15 +284,25 @@ void StartCover() {
   cover.tiles.fill(0);
 }
 
+// A box of a few rows is tested row by row; a taller one band by band within the tile rows,
+// where a band of four rows or more whose tiles are full is passed at once.
 bool CoveredBox(int left, int top, int right, int bottom) {
   const Box b = Intersect(Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)),
                           cover.clip);
   if (IsEmpty(b)) return true;
-  const Span span{b.left, b.right};
-  return RegionCovered(
-      b.top, b.bottom, [&](i64) { return span; }, [&](i64, i64) { return span; });
+  if (b.bottom - b.top < kTile) return RowsCovered(b.top, b.bottom, b.left, b.right);
+  for (i64 y0 = b.top; y0 <= b.bottom;) {
+    const i64 y1 = std::min(b.bottom, y0 | (kTile - 1));
+    if (y1 - y0 < 3 || !TilesFull(y0 >> kTileShift, b.left, b.right)) {
+      if (!RowsCovered(y0, y1, b.left, b.right)) return false;
+    }
+    y0 = y1 + 1;
+  }
+  return true;
 }
 
+// Row by row, the rows' half-widths from the circle's table where it has one; a band whose
+// tiles under its widest row are full is passed at once.
 bool CoveredDisc(int x, int y, int r) {
   const Box& clip = cover.clip;
   const i64 radius = ClampedRadius(r);
@@ -228,15 +311,20 @@ bool CoveredDisc(int x, int y, int r) {
   const EllipseRows rows(radius, radius);
   const i64 top = std::max(cy - radius, clip.top);
   const i64 bottom = std::min(cy + radius, clip.bottom);
-  auto spanAt = [&](i64 dy) {
-    const i64 outer = rows.Run(dy).outer;
-    return Span{std::max(cx - outer, clip.left), std::min(cx + outer, clip.right)};
-  };
-  return RegionCovered(
-      top, bottom, [&](i64 rowY) { return spanAt(rowY < cy ? cy - rowY : rowY - cy); },
-      [&](i64 y0, i64 y1) {  // the widest row of the band
-        return spanAt(y1 < cy ? cy - y1 : (y0 > cy ? y0 - cy : 0));
-      });
+  for (i64 y0 = top; y0 <= bottom;) {
+    const i64 y1 = std::min(bottom, y0 | (kTile - 1));
+    const i64 widest = rows.Run(y1 < cy ? cy - y1 : (y0 > cy ? y0 - cy : 0)).outer;
+    const i64 left = std::max(cx - widest, clip.left), right = std::min(cx + widest, clip.right);
+    if (left <= right && (y1 - y0 < 3 || !TilesFull(y0 >> kTileShift, left, right))) {
+      for (i64 rowY = y0; rowY <= y1; ++rowY) {
+        const i64 outer = rows.Run(rowY < cy ? cy - rowY : rowY - cy).outer;
+        const i64 a = std::max(cx - outer, clip.left), b = std::min(cx + outer, clip.right);
+        if (a <= b && !SpanCovered(rowY, a, b)) return false;
+      }
+    }
+    y0 = y1 + 1;
+  }
+  return true;
 }
 
 bool CoveredNear(double x1, double y1, double x2, double y2, double reach) {
@@ -263,23 +351,17 @@ void CoverPixel(int x, int y, int color) {
   CoverPoint(ScreenX(x), ScreenY(y), Ink(color));
 }
 
-// The rows of FillEllipse's circle: the outline runs and the inside between them are
-// disjoint, so their order does not matter.
+// The rows of FillEllipse's circle.
 void CoverDisc(int x, int y, int r, int fill, int outline) {
   const Box& clip = cover.clip;
   const i64 radius = ClampedRadius(r);
   const i64 cx = ScreenX(x);
   const i64 cy = ScreenY(y);
   const EllipseRows rows(radius, radius);
-  const uint8_t inside = Ink(fill);
-  const uint8_t rim = Ink(outline);
   const i64 top = std::max(cy - radius, clip.top);
   const i64 bottom = std::min(cy + radius, clip.bottom);
   for (i64 rowY = top; rowY <= bottom; ++rowY) {
-    const RowRun run = rows.Run(rowY < cy ? cy - rowY : rowY - cy);
-    if (run.inner > 0) CoverSpan(rowY, cx - run.inner + 1, cx + run.inner - 1, inside);
-    CoverSpan(rowY, cx + run.inner, cx + run.outer, rim);
-    CoverSpan(rowY, cx - run.outer, cx - run.inner, rim);
+    CoverDiscRow(rowY, cx, rows.Run(rowY < cy ? cy - rowY : rowY - cy), Ink(fill), Ink(outline));
   }
   MarkFullTiles({cx - radius, cy - radius, cx + radius, cy + radius});
 }
@@ -302,12 +384,10 @@ void CoverLine(int x1, int y1, int x2, int y2, int style, int color, int underla
     });
   };
   if (steps.Inside()) {
-    walk(CoverInside);
+    walk([](i64 x, i64 y, uint8_t i) { CoverInside(x, y, i); });
   } else {
-    walk(CoverPoint);
+    walk([](i64 x, i64 y, uint8_t i) { CoverPoint(x, y, i); });
   }
-  const Box box = Normalised(sx1, sy1, sx2, sy2);
-  MarkFullTiles({box.left - 1, box.top - 1, box.right + 1, box.bottom + 1});
 }
 
 void FinishCover(int color) {

@@ -27,7 +27,6 @@ namespace zire {
 namespace {
 
 struct RenderState {
-  std::vector<ProjectedAtom> projected;  // atom k at k - 1
   PictureStrokes picture;
 };
 
@@ -37,8 +36,7 @@ RenderState renderState;
 struct Pass {
   float zoom = 0;
   int offset = 0;
-  uint8_t number = 0;                      // 0, or 1 for the second picture of a stereo pair
-  std::array<ProjectedPoint, 9> corner{};  // by slot 1..8
+  uint8_t number = 0;  // 0, or 1 for the second picture of a stereo pair
 };
 
 // Where the highlights of the picture draw their numbers: each from the generator where the
@@ -91,9 +89,10 @@ void DrawAtomCounter(int count) {
   ShadowText(245, 7, 7, "atoms: " + IntText(count));
 }
 
-void ProjectAll(Pass& pass) {
+void ProjectAll(const Pass& pass) {
   const AtomTable& t = Model().atomTable;
-  std::vector<ProjectedAtom>& list = renderState.projected;
+  PassProjection& out = renderState.picture.passes[pass.number];
+  std::vector<ProjectedAtom>& list = out.atoms;
   list.resize(static_cast<std::size_t>(t.count));
   for (std::size_t i = 1; i <= list.size(); ++i) {
     const ProjectedPoint p = ProjectPoint(t.pos[i], pass.zoom, pass.offset);
@@ -101,14 +100,10 @@ void ProjectAll(Pass& pass) {
   }
   const CellFrame& frame = Frame();
   for (std::size_t k = 1; k <= 8; ++k) {
-    pass.corner[k] = ProjectPoint(frame.corners[k].pos, pass.zoom, pass.offset);
+    out.corners[k] = ProjectPoint(frame.corners[k].pos, pass.zoom, pass.offset);
   }
-  renderState.picture.positions[pass.number] = t.pos;
-}
-
-PixelPoint PixelOf(int atom) {
-  const ProjectedAtom& p = renderState.projected[static_cast<std::size_t>(atom - 1)];
-  return {p.X, p.Y};
+  out.turnedAway = pass.number + 1 < PassCount();
+  if (out.turnedAway) out.positions = t.pos;
 }
 
 // The steps of a pass (PaintStepsInDepthOrder): each stroke goes to the picture.
@@ -118,77 +113,94 @@ class PassRecorder {
       : pass_(pass),
         marks_(marks),
         table_(Model().atomTable),
+        projection_(renderState.picture.passes[pass.number]),
         strokes_(renderState.picture.strokes),
+        speckles_(renderState.picture.speckles),
+        cellColor_(CurrentSettings().CellColor),
+        bondColor_(CurrentSettings().BondColor),
         highlights_(!View().StereoOn),
         radiusByElement_(!View().PerspectiveOn) {
-    radius_.fill(-1);
+    look_.fill(Look{});
   }
 
   void edge(std::size_t slotA, std::size_t slotB) {
-    const ProjectedPoint& a = pass_.corner[slotA];
-    const ProjectedPoint& b = pass_.corner[slotB];
-    if (!a.visible || !b.visible) return;  // a corner at or behind the eye
+    if (!projection_.corners[slotA].visible || !projection_.corners[slotB].visible) {
+      return;  // a corner at or behind the eye
+    }
     Stroke& edge = strokes_.emplace_back();
     edge.kind = Stroke::Kind::kEdge;
-    edge.color = static_cast<uint8_t>(CurrentSettings().CellColor);
+    edge.color = cellColor_;
     edge.style = SolidLn;
-    edge.p1 = {a.X, a.Y};
-    edge.p2 = {b.X, b.Y};
+    edge.pass = pass_.number != 0;
+    edge.first = static_cast<int32_t>(slotA);
+    edge.second = static_cast<int32_t>(slotB);
   }
 
   int atom(std::size_t i) {
-    const int r = Radius(i);
-    if (table_.shown[i] == 1 && renderState.projected[i - 1].visible) {
+    const Look& look = LookOf(i);
+    if (table_.shown[i] == 1 && projection_.atoms[i - 1].visible) {
       Stroke& atom = strokes_.emplace_back();
-      atom.color = static_cast<uint8_t>(ColorOf(table_.element[i]));
-      atom.marked = highlights_ && r > 4;
-      atom.r = r;
-      atom.at = PixelOf(static_cast<int>(i));
-      if (atom.marked) atom.speckle = marks_.Take(r);
+      atom.color = look.color;
+      atom.pass = pass_.number != 0;
+      atom.marked = highlights_ && look.radius > 4;
+      atom.r = look.radius;
+      atom.first = static_cast<int32_t>(i);
+      if (atom.marked) {
+        atom.second = static_cast<int32_t>(speckles_.size());
+        speckles_.push_back(marks_.Take(look.radius));
+      }
     }
-    return r;
+    return look.radius;
   }
 
   void bond(BondRecord& b, bool searched, int atom, int r) {
-    if (!renderState.projected[static_cast<std::size_t>(b.atom1 - 1)].visible ||
-        !renderState.projected[static_cast<std::size_t>(b.atom2 - 1)].visible) {
+    if (!projection_.atoms[static_cast<std::size_t>(b.atom1 - 1)].visible ||
+        !projection_.atoms[static_cast<std::size_t>(b.atom2 - 1)].visible) {
       return;
     }
     Stroke& bond = strokes_.emplace_back();
     bond.kind = Stroke::Kind::kBond;
-    bond.color = static_cast<uint8_t>(searched ? CurrentSettings().BondColor : b.color);
+    bond.color = searched ? bondColor_ : b.color;
     bond.style = b.lineStyle;
+    bond.pass = pass_.number != 0;
     bond.marked = searched;
-    bond.pass = pass_.number;
     bond.atSecond = atom == b.atom2;
     bond.r = r;
-    bond.at = PixelOf(atom);
-    bond.p1 = PixelOf(b.atom1);
-    bond.p2 = PixelOf(b.atom2);
-    bond.atom1 = b.atom1;
-    bond.atom2 = b.atom2;
+    bond.first = b.atom1;
+    bond.second = b.atom2;
   }
 
  private:
-  // Without perspective an atom's radius depends on its element only: once per element.
-  int Radius(std::size_t i) {
+  struct Look {
+    int radius = -1;  // -1: not known yet
+    uint8_t color = 0;
+  };
+
+  // An atom's radius and colour; without perspective the radius depends on the element
+  // only, and both are worked out once per element.
+  const Look& LookOf(std::size_t i) {
     const uint8_t element = table_.element[i];
-    if (!radiusByElement_) return AtomRadius(element, table_.pos[i][0], pass_.zoom);
-    int& r = radius_[element];
-    if (r < 0) r = AtomRadius(element, table_.pos[i][0], pass_.zoom);
-    return r;
+    Look& look = look_[element];
+    if (look.radius < 0 || !radiusByElement_) {
+      look.radius = AtomRadius(element, table_.pos[i][0], pass_.zoom);
+      look.color = ColorOf(element);
+    }
+    return look;
   }
 
   const Pass& pass_;
   SpeckleMarks& marks_;
   const AtomTable& table_;
+  const PassProjection& projection_;
   std::vector<Stroke>& strokes_;
+  std::vector<RandomMark>& speckles_;
+  uint8_t cellColor_, bondColor_;
   bool highlights_;
   bool radiusByElement_;
-  std::array<int, 256> radius_{};
+  std::array<Look, 256> look_{};
 };
 
-void RecordPass(Pass& pass, SpeckleMarks& marks) {
+void RecordPass(const Pass& pass, SpeckleMarks& marks) {
   ViewState& v = View();
   v.fitExtentX = 0;
   v.fitExtentY = 0;
@@ -201,6 +213,7 @@ void RecordPass(Pass& pass, SpeckleMarks& marks) {
 void RecordPicture() {
   PictureStrokes& picture = renderState.picture;
   picture.strokes.clear();
+  picture.speckles.clear();
   picture.paper = CurrentSettings().PaperColor;
   SpeckleMarks marks;
   Pass pass;
@@ -210,6 +223,7 @@ void RecordPicture() {
     RecordPass(pass, marks);
     ++pass.number;
   });
+  picture.passCount = pass.number;
   picture.randomAfter = marks.next;
 }
 
@@ -234,7 +248,8 @@ void DrawAxisCross() {
 }
 
 const std::vector<ProjectedAtom>& ProjectedAtoms() {
-  return renderState.projected;
+  const PictureStrokes& picture = renderState.picture;
+  return picture.passes[static_cast<std::size_t>(std::max(picture.passCount - 1, 0))].atoms;
 }
 
 void ResetRender() {

@@ -73,11 +73,18 @@ const DegreeTable& SpeckleDegrees() {
 }
 
 LineEnds EndsOf(const PictureStrokes& picture, const Stroke& s) {
-  if (s.kind != Stroke::Kind::kBond) return {s.p1, s.p2};
-  const std::vector<ViewPoint>& pos = picture.positions[s.pass];
-  const double shift = BondRimShift(pos[static_cast<std::size_t>(s.atom1)],
-                                    pos[static_cast<std::size_t>(s.atom2)], s.r);
-  return {BondStart(s.at, s.p1, s.p2, shift), s.atSecond ? s.p1 : s.p2};
+  const PassProjection& pass = picture.passes[s.pass];
+  if (s.kind == Stroke::Kind::kEdge) {
+    const ProjectedPoint& a = pass.corners[static_cast<std::size_t>(s.first)];
+    const ProjectedPoint& b = pass.corners[static_cast<std::size_t>(s.second)];
+    return {{a.X, a.Y}, {b.X, b.Y}};
+  }
+  const PixelPoint p1 = AtomCentre(picture, s.pass, s.first);
+  const PixelPoint p2 = AtomCentre(picture, s.pass, s.second);
+  const std::vector<ViewPoint>& pos = pass.turnedAway ? pass.positions : Model().atomTable.pos;
+  const double shift = BondRimShift(pos[static_cast<std::size_t>(s.first)],
+                                    pos[static_cast<std::size_t>(s.second)], s.r);
+  return {BondStart(s.atSecond ? p2 : p1, p1, p2, shift), s.atSecond ? p1 : p2};
 }
 
 namespace {
@@ -85,15 +92,15 @@ namespace {
 constexpr int kOutlineColor = 0;
 constexpr int kSearchedDotColor = 14;
 
-void CoverAtom(const Stroke& s) {
+void CoverAtom(const PictureStrokes& picture, const Stroke& s) {
   const int r = s.r;
-  const PixelPoint at = s.at;
+  const PixelPoint at = AtomCentre(picture, s.pass, s.first);
   if (CoveredDisc(at.x, at.y, r)) return;
   if (s.marked) {
     // The speckle lies within h - 1 of (at.x + h, at.y - h), inside the disc's box.
     const int h = RoundPixel(r / 3.0);
     if (!CoveredBox(at.x + 1, at.y - 2 * h + 1, at.x + 2 * h - 1, at.y - 1)) {
-      RandomMark random = s.speckle;
+      RandomMark random = picture.speckles[static_cast<std::size_t>(s.second)];
       Speckle(at, r, random, [](int x, int y) { CoverPixel(x, y, kSpeckleColor); });
     }
   }
@@ -106,9 +113,11 @@ void CoverAtom(const Stroke& s) {
 // the thick line stays on its three rows or columns; otherwise each of its pixels lies within
 // 1.5 of the line from the start, so within 2.5 of the segment from 0.81 r behind the centre
 // to the end (or 0.81 r beyond the centre, when the end is nearer).
-bool BondHidden(const Stroke& s) {
-  const PixelPoint at = s.at;
-  const PixelPoint end = s.atSecond ? s.p1 : s.p2;
+bool BondHidden(const PictureStrokes& picture, const Stroke& s) {
+  const PixelPoint p1 = AtomCentre(picture, s.pass, s.first);
+  const PixelPoint p2 = AtomCentre(picture, s.pass, s.second);
+  const PixelPoint at = s.atSecond ? p2 : p1;
+  const PixelPoint end = s.atSecond ? p1 : p2;
   const int reach = static_cast<int>(0.81 * s.r) + 1;  // of the start from the centre
   if (at.y == end.y) {
     return CoveredBox(std::min(at.x - reach, end.x), at.y - 1, std::max(at.x + reach, end.x),
@@ -134,7 +143,7 @@ bool LineHidden(PixelPoint from, PixelPoint to) {
 }
 
 void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
-  if (s.kind == Stroke::Kind::kBond && BondHidden(s)) return;
+  if (s.kind == Stroke::Kind::kBond && BondHidden(picture, s)) return;
   const LineEnds line = EndsOf(picture, s);
   if (LineHidden(line.from, line.to)) return;
   if (s.marked) CoverPixel(line.from.x, line.from.y, kSearchedDotColor);
@@ -151,7 +160,7 @@ void PaintNearestFirst(const PictureStrokes& picture) {
     if (s->kind == Stroke::Kind::kAtom) {
       if (!disc) fill = s->color;
       disc = true;
-      CoverAtom(*s);
+      CoverAtom(picture, *s);
     } else {
       CoverStrokeLine(picture, *s);
     }

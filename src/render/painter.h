@@ -20,26 +20,37 @@
 
 namespace zire {
 
+// One stroke in 16 bytes: where it lies comes from its pass's projection.
 struct Stroke {
   enum class Kind : uint8_t { kAtom, kEdge, kBond };
   Kind kind = Kind::kAtom;
   uint8_t color = 0;
-  uint8_t style = 0;             // edge and bond: the line style
-  bool marked = false;           // atom: with its highlight; bond: searched, with the start dot
-  uint8_t pass = 0;              // bond: the drawing pass whose positions give its rim shift
-  bool atSecond = false;         // bond: drawn at its second atom, towards the first
-  int r = 0;                     // atom: the radius; bond: the radius of the atom it is drawn at
-  PixelPoint at{};               // atom: the centre; bond: the centre of the atom it is drawn at
-  PixelPoint p1{}, p2{};         // edge: the ends; bond: the centres of its two atoms
-  int32_t atom1 = 0, atom2 = 0;  // bond: its atoms in the table
-  RandomMark speckle{};          // atom with highlight: the generator at its first number
+  uint8_t style = 0;         // edge and bond: the line style
+  uint8_t pass : 1 = 0;      // the drawing pass: 1 for the second picture of a stereo pair
+  uint8_t marked : 1 = 0;    // atom: with its highlight; bond: searched, with the start dot
+  uint8_t atSecond : 1 = 0;  // bond: drawn at its second atom, towards the first
+  int32_t r = 0;             // atom: the radius; bond: the radius of the atom it is drawn at
+  // atom: its number in the table and the index of its highlight's mark in `speckles`;
+  // edge: the frame slots of its corners; bond: its two atoms.
+  int32_t first = 0, second = 0;
+};
+
+// What one drawing pass projected.
+struct PassProjection {
+  std::vector<ProjectedAtom> atoms;         // atom k at k - 1
+  std::array<ProjectedPoint, 9> corners{};  // the cell frame's slots 1..8
+  // A bond's rim shift is worked out only when the bond may show, from the atom table's
+  // positions in its pass: a copy of them when the view turns before the picture is painted
+  // (after the first pass of a stereo pair), else the table's own.
+  bool turnedAway = false;
+  std::vector<ViewPoint> positions;
 };
 
 struct PictureStrokes {
   std::vector<Stroke> strokes;  // farthest first
-  // The atom table's positions in each drawing pass (a stereo pair turns the view between
-  // its passes): a bond's rim shift is worked out only when it may show.
-  std::array<std::vector<ViewPoint>, 2> positions;
+  std::array<PassProjection, 2> passes;
+  int passCount = 0;
+  std::vector<RandomMark> speckles;  // where each highlight draws its numbers from
   int paper = 0;
   RandomMark randomAfter{};  // the generator after every highlight of the picture
 };
@@ -49,6 +60,13 @@ const PictureStrokes& LastPicture();
 
 // The axis cross of the cell at the top left of the picture, drawn over it.
 void DrawAxisCross();
+
+// The centre of atom `atom` in pass `pass`.
+inline PixelPoint AtomCentre(const PictureStrokes& picture, int pass, int atom) {
+  const ProjectedAtom& p =
+      picture.passes[static_cast<std::size_t>(pass)].atoms[static_cast<std::size_t>(atom - 1)];
+  return {p.X, p.Y};
+}
 
 // The ends of an edge or a bond; a bond starts at the rim shift from its atom's centre.
 struct LineEnds {

@@ -74,9 +74,13 @@ void PaintInDepthOrder(const PainterSteps& steps) {
   PaintStepsInDepthOrder(steps);
 }
 
+int PassCount() {
+  return View().StereoOn ? 2 : 1;
+}
+
 void PaintPasses(const std::function<void(float zoom, int offset)>& pass) {
   const ViewState& v = View();
-  if (!v.StereoOn) return pass(v.Zoom, 0);
+  if (PassCount() == 1) return pass(v.Zoom, 0);
   RotateView(kRotateVertical, kTurnNegative, v.StereoAngle);
   pass(v.StereoZoom, v.StereoSeparation);
   RotateView(kRotateVertical, kTurnPositive, v.StereoAngle);

@@ -38,6 +38,8 @@ void PaintInDepthOrder(const PainterSteps& steps);
 // the stereo angle and moved right, then a left-hand one turned back and moved left, at
 // StereoZoom. `pass` gets the zoom and the horizontal offset.
 void PaintPasses(const std::function<void(float zoom, int offset)>& pass);
+// How many passes PaintPasses makes; the view turns between them.
+int PassCount();
 
 // The parts of a pass.
 

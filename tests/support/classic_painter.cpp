@@ -12,13 +12,14 @@ namespace zire::test {
 
 namespace {
 
-void PaintAtom(const Stroke& s) {
+void PaintAtom(const PictureStrokes& picture, const Stroke& s) {
+  const PixelPoint at = AtomCentre(picture, s.pass, s.first);
   SetFillStyle(SolidFill, s.color);
   SetColor(0);
-  FillEllipse(s.at.x, s.at.y, s.r, s.r);
+  FillEllipse(at.x, at.y, s.r, s.r);
   if (!s.marked) return;
   RandomMark random = RandomNow();
-  Speckle(s.at, s.r, random, [](int x, int y) { PutPixel(x, y, kSpeckleColor); });
+  Speckle(at, s.r, random, [](int x, int y) { PutPixel(x, y, kSpeckleColor); });
   RandomMoveTo(random);
 }
 
@@ -43,7 +44,7 @@ void PaintFarthestFirst() {
   UsePictureArea();
   for (const Stroke& s : picture.strokes) {
     if (s.kind == Stroke::Kind::kAtom) {
-      PaintAtom(s);
+      PaintAtom(picture, s);
     } else {
       PaintLine(picture, s);
     }
