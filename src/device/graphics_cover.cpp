@@ -102,6 +102,28 @@ bool TilesFull(i64 ty, i64 x1, i64 x2) {
   return AllSet(TileRow(ty), x1 >> kTileShift, x2 >> kTileShift);
 }
 
+// Rows top..bottom of a region whose pixels lie in word w of their rows, between columns
+// left..right: row y's pixels are the bits want(y) of the word. From each tile row's first
+// row on, a band of four rows or more whose tiles are full is passed at once.
+template <class Want>
+bool WordRowsCovered(i64 top, i64 bottom, i64 w, i64 left, i64 right, Want&& want) {
+  const uint64_t* p = PixelRow(top) + w;
+  for (i64 y = top; y <= bottom;) {
+    const i64 bandEnd = std::min(bottom, y | (kTile - 1));
+    if ((y == top || (y & (kTile - 1)) == 0) && bandEnd - y >= 3 &&
+        TilesFull(y >> kTileShift, left, right)) {
+      p += (bandEnd + 1 - y) * kWords;
+      y = bandEnd + 1;
+      continue;
+    }
+    const uint64_t bits = want(y);
+    if ((*p & bits) != bits) return false;
+    ++y;
+    p += kWords;
+  }
+  return true;
+}
+
 // Marks the tiles of box b that are full now.
 void MarkFullTiles(const Box& box) {
   const Box& clip = cover.clip;
@@ -284,13 +306,17 @@ void StartCover() {
   cover.tiles.fill(0);
 }
 
-// A box of a few rows is tested row by row; a taller one band by band within the tile rows,
-// where a band of four rows or more whose tiles are full is passed at once.
+// A box within one word of its rows takes a test a row; a wider one band by band within the
+// tile rows, where a band of four rows or more whose tiles are full is passed at once.
 bool CoveredBox(int left, int top, int right, int bottom) {
   const Box b = Intersect(Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)),
                           cover.clip);
   if (IsEmpty(b)) return true;
-  if (b.bottom - b.top < kTile) return RowsCovered(b.top, b.bottom, b.left, b.right);
+  if ((b.left >> 6) == (b.right >> 6)) {
+    const uint64_t bits = BitRange(b.left & 63, b.right & 63);
+    return WordRowsCovered(b.top, b.bottom, b.left >> 6, b.left, b.right,
+                           [bits](i64) { return bits; });
+  }
   for (i64 y0 = b.top; y0 <= b.bottom;) {
     const i64 y1 = std::min(b.bottom, y0 | (kTile - 1));
     if (y1 - y0 < 3 || !TilesFull(y0 >> kTileShift, b.left, b.right)) {
@@ -311,15 +337,23 @@ bool CoveredDisc(int x, int y, int r) {
   const EllipseRows rows(radius, radius);
   const i64 top = std::max(cy - radius, clip.top);
   const i64 bottom = std::min(cy + radius, clip.bottom);
+  const i64 left = cx - radius, right = cx + radius;
+  if (left >= clip.left && right <= clip.right && (left >> 6) == (right >> 6)) {
+    const i64 centre = cx & 63;  // a disc within one word of its rows: one mask a row
+    return WordRowsCovered(top, bottom, left >> 6, left, right, [&](i64 rowY) {
+      const i64 outer = rows.Run(rowY < cy ? cy - rowY : rowY - cy).outer;
+      return BitRange(centre - outer, centre + outer);
+    });
+  }
   for (i64 y0 = top; y0 <= bottom;) {
     const i64 y1 = std::min(bottom, y0 | (kTile - 1));
     const i64 widest = rows.Run(y1 < cy ? cy - y1 : (y0 > cy ? y0 - cy : 0)).outer;
-    const i64 left = std::max(cx - widest, clip.left), right = std::min(cx + widest, clip.right);
-    if (left <= right && (y1 - y0 < 3 || !TilesFull(y0 >> kTileShift, left, right))) {
+    const i64 a = std::max(cx - widest, clip.left), b = std::min(cx + widest, clip.right);
+    if (a <= b && (y1 - y0 < 3 || !TilesFull(y0 >> kTileShift, a, b))) {
       for (i64 rowY = y0; rowY <= y1; ++rowY) {
         const i64 outer = rows.Run(rowY < cy ? cy - rowY : rowY - cy).outer;
-        const i64 a = std::max(cx - outer, clip.left), b = std::min(cx + outer, clip.right);
-        if (a <= b && !SpanCovered(rowY, a, b)) return false;
+        const i64 lo = std::max(cx - outer, clip.left), hi = std::min(cx + outer, clip.right);
+        if (lo <= hi && !SpanCovered(rowY, lo, hi)) return false;
       }
     }
     y0 = y1 + 1;
