@@ -51,5 +51,16 @@ TEST(RandomTest, AJumpOverDrawsEndsWhereDrawingThemOneByOneEnds) {
   EXPECT_EQ(RandomJump(2147483646u).From(start), start);
 }
 
+TEST(RandomTest, ARangeDrawsWhatRandomFromDrawsForItsSize) {
+  for (const int n : {-2, 0, 1, 2, 3, 7, 64, 360, 1000, 5461, 65537, 2147483646, 2147483647}) {
+    SCOPED_TRACE(n);
+    ResetRandom();
+    RandomMark a = RandomNow(), b = a;
+    const RandomRange range(n);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(range.From(a), RandomFrom(b, n)) << i;
+    EXPECT_EQ(a, b);
+  }
+}
+
 }  // namespace
 }  // namespace zire

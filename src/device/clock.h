@@ -45,15 +45,39 @@ class RandomJump {
 RandomMark RandomNow();           // where Random stands
 void RandomMoveTo(RandomMark m);  // Random goes on from m
 
-// As Random(n), drawing from m and moving it on. The product folds at bit 31, as 2^31 is 1
+// Moves m one number on and gives the new state. The product folds at bit 31, as 2^31 is 1
 // modulo 2^31 - 1.
-inline int RandomFrom(RandomMark& m, int n) {
-  if (n <= 0) return 0;
+inline uint32_t RandomStep(RandomMark& m) {
   const uint64_t product = uint64_t{m.x} * RandomMark::kMultiplier;
   const uint64_t folded = (product & RandomMark::kModulus) + (product >> 31);
   m.x = static_cast<uint32_t>(folded >= RandomMark::kModulus ? folded - RandomMark::kModulus
                                                              : folded);
-  return static_cast<int>(m.x % static_cast<unsigned>(n));
+  return m.x;
 }
+
+// As Random(n), drawing from m and moving it on.
+inline int RandomFrom(RandomMark& m, int n) {
+  if (n <= 0) return 0;
+  return static_cast<int>(RandomStep(m) % static_cast<unsigned>(n));
+}
+
+// RandomFrom(m, n) for one n drawn again and again: the remainder comes from a reciprocal of
+// n worked out once, ceil(2^64 / n), exact for every 32-bit number, not from a division.
+class RandomRange {
+ public:
+  explicit RandomRange(int n)
+      : n_(n > 0 ? static_cast<uint64_t>(n) : 0),
+        reciprocal_(n > 0 ? ~uint64_t{0} / static_cast<uint64_t>(n) + 1 : 0) {}
+  int From(RandomMark& m) const {
+    if (n_ == 0) return 0;
+    const uint64_t fraction = reciprocal_ * RandomStep(m);  // x / n's fraction, times 2^64
+    // The high word of fraction * n, from two products of 32 bits.
+    const uint64_t high = (fraction >> 32) * n_ + (((fraction & 0xFFFFFFFFu) * n_) >> 32);
+    return static_cast<int>(high >> 32);
+  }
+
+ private:
+  uint64_t n_, reciprocal_;
+};
 
 }  // namespace zire

@@ -298,6 +298,30 @@ void CoverDiscRow(i64 y, i64 cx, RowRun run, uint8_t fill, uint8_t rim) {
   }
 }
 
+// The steps of a thick line that lies inside the clip box: the centre pixel and the two
+// beside it across the major axis, found from the step's word, bit and framebuffer index.
+template <bool kXMajor>
+void CoverStepsInside(const LineSteps& steps, unsigned pattern, uint8_t ink, uint8_t under) {
+  uint8_t* const pixels = gState.pixels.data();
+  auto put = [pixels](uint64_t& word, uint64_t bit, i64 at, uint8_t i) {
+    if ((word & bit) != 0) return;
+    word |= bit;
+    pixels[at] = i;
+  };
+  steps.ForEach(pattern, [&](i64 x, i64 y, i64 at) {
+    uint64_t* const word = PixelRow(y) + (x >> 6);
+    const uint64_t bit = uint64_t{1} << (x & 63);
+    put(*word, bit, at, ink);
+    if constexpr (kXMajor) {  // above and below: the same bit of the rows' words
+      put(word[-kWords], bit, at - kScreenWidth, under);
+      put(word[kWords], bit, at + kScreenWidth, under);
+    } else {
+      CoverInside(x - 1, y, under);
+      CoverInside(x + 1, y, under);
+    }
+  });
+}
+
 }  // namespace
 
 void StartCover() {
@@ -410,17 +434,17 @@ void CoverLine(int x1, int y1, int x2, int y2, int style, int color, int underla
   const i64 acrossY = 1 - acrossX;
   const uint8_t ink = Ink(color);
   const uint8_t under = Ink(underlay);
-  auto walk = [&](auto point) {
-    steps.ForEach(LinePattern(style, 0), [&](i64 x, i64 y, i64) {
-      point(x, y, ink);
-      point(x - acrossX, y - acrossY, under);
-      point(x + acrossX, y + acrossY, under);
+  const unsigned pattern = LinePattern(style, 0);
+  if (!steps.Inside()) {
+    steps.ForEach(pattern, [&](i64 x, i64 y, i64) {
+      CoverPoint(x, y, ink);
+      CoverPoint(x - acrossX, y - acrossY, under);
+      CoverPoint(x + acrossX, y + acrossY, under);
     });
-  };
-  if (steps.Inside()) {
-    walk([](i64 x, i64 y, uint8_t i) { CoverInside(x, y, i); });
+  } else if (steps.XMajor()) {
+    CoverStepsInside<true>(steps, pattern, ink, under);
   } else {
-    walk([](i64 x, i64 y, uint8_t i) { CoverPoint(x, y, i); });
+    CoverStepsInside<false>(steps, pattern, ink, under);
   }
 }
 

@@ -93,9 +93,10 @@ void Speckle(PixelPoint at, int r, RandomMark& random, Put&& put) {
   const int cx = at.x + h;
   const int cy = at.y - h;
   const DegreeTable& deg = SpeckleDegrees();
-  auto step = [h, &random](double unit) { return RoundPixel(RandomFrom(random, h) * unit); };
+  const RandomRange units(h), degrees(360);
+  auto step = [&](double unit) { return RoundPixel(units.From(random) * unit); };
   for (int n = 0; n < r; ++n) {
-    const auto w = static_cast<std::size_t>(RandomFrom(random, 360));
+    const auto w = static_cast<std::size_t>(degrees.From(random));
     const double c = deg.cos[w], s = deg.sin[w];
     int x = step(c), y = step(s);
     put(cx + x, cy + y);
