@@ -21,15 +21,15 @@ int DrawingAtom(const BondRecord& b, int count) {
 const BondGroups& GroupBondsForPass() {
   static BondGroups g;  // kept, so that a pass allocates nothing once the sizes are reached
   BondState& all = Bonds();
-  if (!all.bondsHidden) {
-    for (BondRecord& b : all.bondList) b.toDraw = 1;
-    for (BondRecord& b : all.connectionList) b.toDraw = 1;
-  }
+  const bool due = !all.bondsHidden;
   const int count = Model().atomTable.count;
   g.first.assign(static_cast<std::size_t>(count) + 2, 0);
   auto lists = {std::pair{&all.bondList, true}, std::pair{&all.connectionList, false}};
   for (auto [list, searched] : lists) {
-    for (const BondRecord& b : *list) ++g.first[static_cast<std::size_t>(DrawingAtom(b, count))];
+    for (BondRecord& b : *list) {
+      if (due) b.toDraw = 1;
+      ++g.first[static_cast<std::size_t>(DrawingAtom(b, count))];
+    }
   }
   // first[i] becomes the start of atom i's group; group 0 (not drawn) comes first.
   int start = 0;
