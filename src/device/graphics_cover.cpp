@@ -8,7 +8,7 @@
 #include <cmath>  // std::isfinite
 #include <cstddef>
 #include <cstdint>
-#include <cstring>  // std::memset
+#include <cstring>  // std::memcpy
 #include <limits>
 #include <utility>  // std::swap
 
@@ -50,8 +50,8 @@ uint64_t BitRange(i64 lo, i64 hi) {
   return (~uint64_t{0} << lo) & (~uint64_t{0} >> (63 - hi));
 }
 
-// Bits x1..x2 (x1 <= x2) of a row of words are all set; the usual span within one word
-// takes one test.
+// Bits x1..x2 (x1 <= x2) of a row of words are all set: the usual span within one word
+// takes one test, a longer one a test a word.
 bool AllSetAcross(const uint64_t* row, i64 x1, i64 x2) {
   const i64 w1 = x1 >> 6, w2 = x2 >> 6;
   if ((~row[w1] & (~uint64_t{0} << (x1 & 63))) != 0) return false;
@@ -188,11 +188,11 @@ void Paint(uint8_t* p, int n, uint8_t ink) {
   }
 }
 
-// The pixels x1..x2 of a row that are not covered yet: covers them and paints each uncovered
-// run in `ink`. x1 <= x2, both inside the clip box.
-void CoverRun(i64 y, i64 x1, i64 x2, uint8_t ink) {
+// The pixels x1..x2 of row y (x1 <= x2, inside the clip box) that are not covered yet: covers
+// them and hands each run of them to paint(a, b).
+template <class PaintRun>
+void CoverRuns(i64 y, i64 x1, i64 x2, PaintRun&& paint) {
   uint64_t* const bits = PixelRow(y);
-  uint8_t* const row = PixelAt(0, y);
   for (i64 w = x1 >> 6; w <= x2 >> 6; ++w) {
     const i64 base = w * 64;
     const uint64_t want = BitRange(std::max(x1, base) - base, std::min(x2, base + 63) - base);
@@ -202,10 +202,16 @@ void CoverRun(i64 y, i64 x1, i64 x2, uint8_t ink) {
     while (open != 0) {
       const int lo = std::countr_zero(open);
       const int length = std::countr_one(open >> lo);
-      Paint(row + base + lo, length, ink);
+      paint(base + lo, base + lo + length - 1);
       open &= length + lo >= 64 ? 0 : ~uint64_t{0} << (lo + length);
     }
   }
+}
+
+// The uncovered pixels x1..x2 of row y in `ink`.
+void CoverRun(i64 y, i64 x1, i64 x2, uint8_t ink) {
+  uint8_t* const row = PixelAt(0, y);
+  CoverRuns(y, x1, x2, [&](i64 a, i64 b) { Paint(row + a, static_cast<int>(b - a + 1), ink); });
 }
 
 // A pixel inside the clip box.
@@ -275,27 +281,14 @@ void CoverDiscRow(i64 y, i64 cx, RowRun run, uint8_t fill, uint8_t rim) {
   if (left > right) return;
   const i64 insideLeft = cx - run.inner + 1, insideRight = cx + run.inner - 1;
   uint8_t* const row = PixelAt(0, y);
-  auto paint = [&](i64 a, i64 b) {  // pixels a..b, uncovered
+  CoverRuns(y, left, right, [&](i64 a, i64 b) {
     const i64 leftRim = std::min(b, insideLeft - 1);
     if (a <= leftRim) Paint(row + a, static_cast<int>(leftRim - a + 1), rim);
     const i64 from = std::max(a, insideLeft), to = std::min(b, insideRight);
     if (from <= to) Paint(row + from, static_cast<int>(to - from + 1), fill);
     const i64 rightRim = std::max(a, insideRight + 1);
     if (rightRim <= b) Paint(row + rightRim, static_cast<int>(b - rightRim + 1), rim);
-  };
-  uint64_t* const bits = PixelRow(y);
-  for (i64 w = left >> 6; w <= right >> 6; ++w) {
-    const i64 base = w * 64;
-    const uint64_t want = BitRange(std::max(left, base) - base, std::min(right, base + 63) - base);
-    uint64_t open = want & ~bits[w];
-    bits[w] |= want;
-    while (open != 0) {
-      const int lo = std::countr_zero(open);
-      const int length = std::countr_one(open >> lo);
-      paint(base + lo, base + lo + length - 1);
-      open &= length + lo >= 64 ? 0 : ~uint64_t{0} << (lo + length);
-    }
-  }
+  });
 }
 
 // The steps of a thick line that lies inside the clip box: the centre pixel and the two
