@@ -62,31 +62,6 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrNothing) {
   EXPECT_EQ(files, 1u);  // no temporary file left behind
 }
 
-TEST_F(FilesTest, AtomicWriteOfPiecesJoinsThemInOrder) {
-  const fs::path file = dir.path / "system" / "pieces.txt";
-  std::string error;
-  std::string whole;
-  ASSERT_TRUE(WriteFileAtomic(
-      file,
-      [&whole](const TextSink& put) {
-        for (int i = 0; i < 3000; ++i) {
-          const std::string piece(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
-          put(piece);
-          whole += piece;
-        }
-      },
-      &error))
-      << error;
-  EXPECT_EQ(test::ReadText(file), whole);
-  ASSERT_TRUE(WriteFileAtomic(
-      file, [](const TextSink&) {}, &error))
-      << error;  // no piece
-  EXPECT_EQ(test::ReadText(file), "");
-  EXPECT_FALSE(WriteFileAtomic(
-      dir.path / "missing" / "x.txt", [](const TextSink& put) { put("x"); }, &error));
-  EXPECT_FALSE(fs::exists(dir.path / "missing"));
-}
-
 // A settled data file read a second time is kept: a change that keeps its size and time then
 // goes unseen, any other change is read. A file changed just now is read every time.
 TEST_F(FilesTest, DataFilesAreReadOnceWhileUnchanged) {
@@ -122,6 +97,31 @@ TEST_F(FilesTest, DataFilesAreReadOnceWhileUnchanged) {
   ASSERT_TRUE(ReadDataFile(fresh, text));
   EXPECT_EQ(text, "two");
   EXPECT_FALSE(ReadDataFile(dir.path / "system" / "missing", text));
+}
+
+TEST_F(FilesTest, AtomicWriteOfPiecesJoinsThemInOrder) {
+  const fs::path file = dir.path / "system" / "pieces.txt";
+  std::string error;
+  std::string whole;
+  ASSERT_TRUE(WriteFileAtomic(
+      file,
+      [&whole](const TextSink& put) {
+        for (int i = 0; i < 3000; ++i) {
+          const std::string piece(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
+          put(piece);
+          whole += piece;
+        }
+      },
+      &error))
+      << error;
+  EXPECT_EQ(test::ReadText(file), whole);
+  ASSERT_TRUE(WriteFileAtomic(
+      file, [](const TextSink&) {}, &error))
+      << error;  // no piece
+  EXPECT_EQ(test::ReadText(file), "");
+  EXPECT_FALSE(WriteFileAtomic(
+      dir.path / "missing" / "x.txt", [](const TextSink& put) { put("x"); }, &error));
+  EXPECT_FALSE(fs::exists(dir.path / "missing"));
 }
 
 TEST_F(FilesTest, SetupAddsMissingFilesAndOverwritesNothing) {

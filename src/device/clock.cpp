@@ -4,7 +4,6 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
-#include <random>
 
 #include "device/backend.h"
 #include "device/input.h"
@@ -13,10 +12,21 @@ namespace zire {
 
 namespace {
 
+constexpr uint32_t kSeed = 20240607u;
+// a b mod 2^31 - 1 for a, b below 2^31: the product folds at bit 31 twice, as 2^31 is 1
+// modulo 2^31 - 1.
+uint32_t MulMod(uint64_t a, uint64_t b) {
+  constexpr uint64_t m = RandomMark::kModulus;
+  uint64_t p = a * b;
+  p = (p & m) + (p >> 31);
+  p = (p & m) + (p >> 31);
+  return static_cast<uint32_t>(p >= m ? p - m : p);
+}
+
 struct ClockState {
   std::optional<DateTime> fixed;  // the clock set by a script
   int64_t fixedAtMs = 0;          // MonotonicMs() when it was set
-  std::minstd_rand random{20240607u};
+  RandomMark random{kSeed};
 };
 
 ClockState clockState;
@@ -96,12 +106,32 @@ void ClearFixedClock() {
 }
 
 int Random(int n) {
-  if (n <= 0) return 0;
-  return static_cast<int>(clockState.random() % static_cast<unsigned>(n));
+  return RandomFrom(clockState.random, n);
 }
 
 void ResetRandom() {
-  clockState.random.seed(20240607u);
+  clockState.random = RandomMark{kSeed};
+}
+
+// a^draws mod m by squaring: the factor that moves a state `draws` numbers on.
+RandomJump::RandomJump(uint64_t draws) : factor_(1) {
+  uint64_t square = RandomMark::kMultiplier;
+  for (; draws > 0; draws >>= 1) {
+    if (draws & 1) factor_ = MulMod(factor_, square);
+    square = MulMod(square, square);
+  }
+}
+
+RandomMark RandomJump::From(RandomMark mark) const {
+  return RandomMark{MulMod(mark.x, factor_)};
+}
+
+RandomMark RandomNow() {
+  return clockState.random;
+}
+
+void RandomMoveTo(RandomMark m) {
+  clockState.random = m;
 }
 
 }  // namespace zire

@@ -16,8 +16,68 @@ DateTime Now();         // date and time of day (the script's clock in headless 
 void SetFixedClock(const DateTime& t);  // from now on Now() starts from t and follows MonotonicMs
 void ClearFixedClock();
 
-// Whole numbers 0..n-1 from a generator that starts from the same seed in every run.
+// Whole numbers 0..n-1 from a generator that starts from the same seed in every run: the
+// minimal standard generator (x := 48271 x mod 2^31 - 1, as std::minstd_rand), each number
+// the new x mod n. n <= 0 gives 0 and draws nothing.
 int Random(int n);
 void ResetRandom();
+
+// A state of the generator, so that numbers can be drawn out of turn: a drawing that decides
+// late what it shows draws from a mark of where the generator stood, and moves the generator
+// past all its numbers at once, whether it drew them or not.
+struct RandomMark {
+  static constexpr uint64_t kModulus = 2147483647u;  // 2^31 - 1, a prime
+  static constexpr uint64_t kMultiplier = 48271u;
+  uint32_t x = 1;
+  bool operator==(const RandomMark&) const = default;
+};
+
+// `draws` numbers of the generator at once: one multiplication, whatever the count.
+class RandomJump {
+ public:
+  explicit RandomJump(uint64_t draws);
+  RandomMark From(RandomMark mark) const;
+
+ private:
+  uint32_t factor_;
+};
+
+RandomMark RandomNow();           // where Random stands
+void RandomMoveTo(RandomMark m);  // Random goes on from m
+
+// Moves m one number on and gives the new state. The product folds at bit 31, as 2^31 is 1
+// modulo 2^31 - 1.
+inline uint32_t RandomStep(RandomMark& m) {
+  const uint64_t product = uint64_t{m.x} * RandomMark::kMultiplier;
+  const uint64_t folded = (product & RandomMark::kModulus) + (product >> 31);
+  m.x = static_cast<uint32_t>(folded >= RandomMark::kModulus ? folded - RandomMark::kModulus
+                                                             : folded);
+  return m.x;
+}
+
+// As Random(n), drawing from m and moving it on.
+inline int RandomFrom(RandomMark& m, int n) {
+  if (n <= 0) return 0;
+  return static_cast<int>(RandomStep(m) % static_cast<unsigned>(n));
+}
+
+// RandomFrom(m, n) for one n drawn again and again: the remainder comes from a reciprocal of
+// n worked out once, ceil(2^64 / n), exact for every 32-bit number, not from a division.
+class RandomRange {
+ public:
+  explicit RandomRange(int n)
+      : n_(n > 0 ? static_cast<uint64_t>(n) : 0),
+        reciprocal_(n > 0 ? ~uint64_t{0} / static_cast<uint64_t>(n) + 1 : 0) {}
+  int From(RandomMark& m) const {
+    if (n_ == 0) return 0;
+    const uint64_t fraction = reciprocal_ * RandomStep(m);  // x / n's fraction, times 2^64
+    // The high word of fraction * n, from two products of 32 bits.
+    const uint64_t high = (fraction >> 32) * n_ + (((fraction & 0xFFFFFFFFu) * n_) >> 32);
+    return static_cast<int>(high >> 32);
+  }
+
+ private:
+  uint64_t n_, reciprocal_;
+};
 
 }  // namespace zire

@@ -8,26 +8,17 @@
 #include <array>
 #include <cmath>    // std::atan2, std::sqrt, std::fmod
 #include <cstddef>  // std::size_t
+#include <vector>
 
 #include "device/angles.h"  // ArcDegrees
 #include "device/graphics.h"
+#include "device/graphics_ellipse_rows.h"
 #include "device/graphics_internal.h"
 
 namespace zire {
 
-using namespace raster;
+namespace raster {
 
-namespace {
-
-constexpr i64 kMaxRadius = 16383;  // keeps the row arithmetic inside 64 bits
-
-i64 ClampRadius(int r) {
-  const i64 v = r < 0 ? -i64{r} : i64{r};
-  return std::min(v, kMaxRadius);
-}
-
-// Half-width of row dy (0 <= dy <= ry) of the filled ellipse: the largest x with
-// 4 x^2 B^2 + 4 dy^2 A^2 <= A^2 B^2, where A = 2 rx + 1 and B = 2 ry + 1.
 i64 RowHalfWidth(i64 rx, i64 ry, i64 dy) {
   const i64 a = 2 * rx + 1;
   const i64 b = 2 * ry + 1;
@@ -39,31 +30,27 @@ i64 RowHalfWidth(i64 rx, i64 ry, i64 dy) {
   return x;
 }
 
-// The half-widths of one ellipse's rows, tabled for the usual small radii.
-struct EllipseRows {
-  static constexpr i64 kTabled = 256;
-  i64 rx, ry;
-  std::array<i64, kTabled + 1> table;
-
-  EllipseRows(i64 xRadius, i64 yRadius) : rx(xRadius), ry(yRadius) {
-    if (ry > kTabled) return;
-    for (i64 dy = 0; dy <= ry; ++dy) table[static_cast<std::size_t>(dy)] = RowHalfWidth(rx, ry, dy);
+const RowRun* CircleRuns(i64 r) {
+  static std::array<std::vector<RowRun>, kTabledRadius + 1> tables;
+  std::vector<RowRun>& runs = tables[static_cast<std::size_t>(r)];
+  if (runs.empty()) {
+    runs.resize(static_cast<std::size_t>(r) + 1);
+    i64 below = RowHalfWidth(r, r, r);  // the half-width of row dy + 1
+    runs[static_cast<std::size_t>(r)] = {0, below};
+    for (i64 dy = r - 1; dy >= 0; --dy) {
+      const i64 outer = RowHalfWidth(r, r, dy);
+      runs[static_cast<std::size_t>(dy)] = {std::min(outer, below + 1), outer};
+      below = outer;
+    }
   }
-  i64 Width(i64 dy) const {
-    return ry > kTabled ? RowHalfWidth(rx, ry, dy) : table[static_cast<std::size_t>(dy)];
-  }
-};
-
-// The outline pixels of one quadrant row: x from inner to outer.
-struct RowRun {
-  i64 inner, outer;
-};
-
-RowRun OutlineRun(const EllipseRows& rows, i64 dy) {
-  const i64 outer = rows.Width(dy);
-  if (dy == rows.ry) return {0, outer};
-  return {std::min(outer, rows.Width(dy + 1) + 1), outer};
+  return runs.data();
 }
+
+}  // namespace raster
+
+using namespace raster;
+
+namespace {
 
 // Which part of the outline an arc keeps: angles in degrees counter-clockwise from +x,
 // measured on the ellipse's parameter so that the end points sit where cos and sin put them.
@@ -119,14 +106,14 @@ void PlotRim(const Box& clip, i64 x, i64 y, bool flat, bool thick, uint8_t ink) 
 // The outline (or the part of it that the arc keeps) around screen centre (cx, cy).
 void DrawEllipseOutline(const Box& clip, i64 cx, i64 cy, const EllipseRows& rows,
                         const ArcRange& arc, bool thick, uint8_t ink) {
-  const i64 ry = rows.ry;
+  const i64 ry = rows.Ry();
   const int grow = thick ? 1 : 0;
   // Rows just outside the clip box can still reach into it when thick.
   const i64 top = std::max(cy - ry, clip.top - grow);
   const i64 bottom = std::min(cy + ry, clip.bottom + grow);
   for (i64 rowY = top; rowY <= bottom; ++rowY) {
     const i64 dy = rowY < cy ? cy - rowY : rowY - cy;
-    const RowRun run = OutlineRun(rows, dy);
+    const RowRun run = rows.Run(dy);
     const bool flat = dy == ry || run.outer > run.inner;
     if (arc.full && !thick) {
       FillSpan(clip, rowY, cx + run.inner, cx + run.outer, ink);
@@ -150,8 +137,8 @@ void DrawEllipseOutline(const Box& clip, i64 cx, i64 cy, const EllipseRows& rows
 void DrawEllipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius) {
   const Box clip = ClipBox();
   if (IsEmpty(clip)) return;
-  const i64 rx = ClampRadius(xRadius);
-  const i64 ry = ClampRadius(yRadius);
+  const i64 rx = ClampedRadius(xRadius);
+  const i64 ry = ClampedRadius(yRadius);
   DrawEllipseOutline(clip, ScreenX(x), ScreenY(y), EllipseRows(rx, ry),
                      MakeArcRange(startAngle, endAngle, rx, ry), gState.thickness == ThickWidth,
                      Ink(gState.color));
@@ -170,8 +157,8 @@ void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadiu
 void FillEllipse(int x, int y, int xRadius, int yRadius) {
   const Box clip = ClipBox();
   if (IsEmpty(clip)) return;
-  const i64 rx = ClampRadius(xRadius);
-  const i64 ry = ClampRadius(yRadius);
+  const i64 rx = ClampedRadius(xRadius);
+  const i64 ry = ClampedRadius(yRadius);
   const i64 cx = ScreenX(x);
   const i64 cy = ScreenY(y);
   const EllipseRows rows(rx, ry);
@@ -180,7 +167,7 @@ void FillEllipse(int x, int y, int xRadius, int yRadius) {
   const i64 bottom = std::min(cy + ry, clip.bottom);
   for (i64 rowY = top; rowY <= bottom; ++rowY) {
     // The inside of the row: the pixels between its two outline runs.
-    const i64 inner = OutlineRun(rows, rowY < cy ? cy - rowY : rowY - cy).inner;
+    const i64 inner = rows.Run(rowY < cy ? cy - rowY : rowY - cy).inner;
     if (inner > 0) FillSpan(clip, rowY, cx - inner + 1, cx + inner - 1, fill);
   }
   DrawEllipseOutline(clip, cx, cy, rows, MakeArcRange(0, 360, rx, ry),

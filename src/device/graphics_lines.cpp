@@ -5,6 +5,7 @@
 
 #include "device/graphics.h"
 #include "device/graphics_internal.h"
+#include "device/graphics_line_steps.h"
 
 namespace zire {
 
@@ -12,35 +13,15 @@ using namespace raster;
 
 namespace {
 
-__extension__ typedef __int128 i128;  // exact Bresenham start for far-away line ends
-
 struct Pen {
   uint8_t ink;
   unsigned pattern;  // 16 bits, bit 15 for the first pixel
   bool thick;        // three pixels across the major axis
 };
 
-unsigned StylePattern() {
-  switch (gState.lineStyle) {
-    case DottedLn:
-      return 0xCCCC;
-    case CenterLn:
-      return 0xFC78;
-    case DashedLn:
-      return 0xF8F8;
-    case UserBitLn:
-      return gState.linePattern & 0xFFFF;
-    default:
-      return 0xFFFF;
-  }
-}
-
 Pen CurrentPen() {
-  return {Ink(gState.color), StylePattern(), gState.thickness == ThickWidth};
-}
-
-bool PatternBit(unsigned pattern, i64 step) {
-  return (pattern >> (15 - (step & 15))) & 1u;
+  return {Ink(gState.color), LinePattern(gState.lineStyle, gState.linePattern),
+          gState.thickness == ThickWidth};
 }
 
 // Solid horizontal and vertical lines, the common case, as spans.
@@ -57,96 +38,33 @@ bool DrawStraightLine(const Box& clip, i64 x1, i64 y1, i64 x2, i64 y2, const Pen
   return true;
 }
 
-// Bresenham's line from (x1, y1) to (x2, y2), both ends included. Step i along the major
-// axis has the minor offset i * minor / major rounded half up, computed exactly at the first
-// visible step, so a clipped line has the pixels of the whole one and the pattern keeps its
-// phase. Only the steps inside the clip box are visited.
+// The line's steps (LineSteps) with the pen: straight through the framebuffer when every
+// pixel is inside the clip box, else pixel by pixel clipped.
 void DrawLine(const Box& clip, i64 x1, i64 y1, i64 x2, i64 y2, const Pen& pen) {
   if (DrawStraightLine(clip, x1, y1, x2, y2, pen)) return;
-  const i64 dx = x2 - x1;
-  const i64 dy = y2 - y1;
-  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-  const i64 a1 = xMajor ? x1 : y1;
-  const i64 b1 = xMajor ? y1 : x1;
-  const i64 da = xMajor ? dx : dy;
-  const i64 db = xMajor ? dy : dx;
-  const i64 sa = da < 0 ? -1 : 1;
-  const i64 sb = db < 0 ? -1 : 1;
-  const i64 na = da * sa;
-  const i64 nb = db * sb;
-  const i64 aLow = xMajor ? clip.left : clip.top;
-  const i64 aHigh = xMajor ? clip.right : clip.bottom;
-  const i64 bLow = xMajor ? clip.top : clip.left;
-  const i64 bHigh = xMajor ? clip.bottom : clip.right;
-
-  const i64 first = std::max<i64>(0, sa > 0 ? aLow - a1 : a1 - aHigh);
-  const i64 last = std::min(na, sa > 0 ? aHigh - a1 : a1 - aLow);
-  if (first > last) return;
-
-  const i64 den = 2 * na;  // 0 only for a single point
-  auto offsetAt = [&](i64 step, i64* remainder) {
-    if (den == 0) {
-      *remainder = 0;
-      return i64{0};
-    }
-    const i128 num = i128{2} * step * nb + na;
-    *remainder = static_cast<i64>(num % den);
-    return static_cast<i64>(num / den);
-  };
-  i64 rem = 0;
-  i64 lastRem = 0;
-  i64 offset = offsetAt(first, &rem);
-  const i64 bFirst = b1 + sb * offset;
-  const i64 bLast = b1 + sb * offsetAt(last, &lastRem);
   const int spread = pen.thick ? 1 : 0;
-  const bool solid = pen.pattern == 0xFFFF;
-
-  if (std::min(bFirst, bLast) - spread >= bLow && std::max(bFirst, bLast) + spread <= bHigh) {
-    // Every visited pixel is inside: walk the framebuffer by index without further checks.
-    const std::ptrdiff_t majorStep = xMajor ? sa : sa * kScreenWidth;
-    const std::ptrdiff_t minorStep = xMajor ? sb * kScreenWidth : sb;
-    const std::ptrdiff_t across = xMajor ? kScreenWidth : 1;
-    const i64 a = a1 + sa * first;
-    std::ptrdiff_t at = xMajor ? bFirst * kScreenWidth + a : a * kScreenWidth + bFirst;
+  const LineSteps steps(clip, x1, y1, x2, y2, spread);
+  if (steps.Empty()) return;
+  const i64 acrossX = steps.XMajor() ? 0 : 1;
+  const i64 acrossY = 1 - acrossX;
+  const uint8_t ink = pen.ink;
+  if (steps.Inside()) {
+    const std::ptrdiff_t across = steps.XMajor() ? kScreenWidth : 1;
     uint8_t* const pixels = gState.pixels.data();
-    for (i64 i = first; i <= last; ++i) {
-      if (solid || PatternBit(pen.pattern, i)) {
-        pixels[at] = pen.ink;
-        if (spread != 0) {
-          pixels[at - across] = pen.ink;
-          pixels[at + across] = pen.ink;
-        }
+    steps.ForEach(pen.pattern, [&](i64, i64, i64 at) {
+      uint8_t* const p = pixels + at;
+      *p = ink;
+      if (spread != 0) {
+        p[-across] = ink;
+        p[across] = ink;
       }
-      at += majorStep;
-      rem += 2 * nb;
-      if (rem >= den && den > 0) {
-        rem -= den;
-        at += minorStep;
-      }
-    }
+    });
     gState.dirty = true;
     return;
   }
-
-  for (i64 i = first; i <= last; ++i) {
-    const i64 a = a1 + sa * i;
-    const i64 b = b1 + sb * offset;
-    if ((sb > 0 && b - spread > bHigh) || (sb < 0 && b + spread < bLow)) break;
-    if (solid || PatternBit(pen.pattern, i)) {
-      for (int k = -spread; k <= spread; ++k) {
-        if (xMajor) {
-          Plot(clip, a, b + k, pen.ink);
-        } else {
-          Plot(clip, b + k, a, pen.ink);
-        }
-      }
-    }
-    rem += 2 * nb;
-    if (den > 0 && rem >= den) {
-      rem -= den;
-      ++offset;
-    }
-  }
+  steps.ForEach(pen.pattern, [&](i64 x, i64 y, i64) {
+    for (int k = -spread; k <= spread; ++k) Plot(clip, x + k * acrossX, y + k * acrossY, ink);
+  });
 }
 
 }  // namespace

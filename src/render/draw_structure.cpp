@@ -1,21 +1,23 @@
-// The structure drawing (see render.h): painter's order from the farthest atom to the
-// nearest, each atom preceded by the cell edges behind it and followed by its bonds.
+// The structure drawing (see render.h): the strokes of painter's order from the farthest atom
+// to the nearest, each atom preceded by the cell edges behind it and followed by its bonds,
+// recorded pass by pass and then painted from the nearest (painter.h).
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
 #include <vector>
 
+#include "device/clock.h"          // RandomNow, RandomJump
 #include "device/graphics.h"       // SetColor, SetLineStyle, Line, OutTextXY
 #include "device/mouse.h"          // HideMouse, ShowMouse
 #include "model/bond_lists.h"      // Bonds()
 #include "model/model.h"           // Model().atomTable
-#include "render/painter.h"        // PaintAtom, PaintLine
-#include "render/painter_order.h"  // PaintInDepthOrder, PaintPasses
+#include "render/painter.h"        // Stroke, PictureStrokes, PaintNearestFirst
+#include "render/painter_order.h"  // PaintStepsInDepthOrder, PaintPasses
 #include "render/render.h"
 #include "settings/element_table.h"  // ColorOf
 #include "settings/settings.h"       // CurrentSettings
-#include "ui/panels.h"               // DrawField, ShadowText, FillBar, viewports
+#include "ui/panels.h"               // DrawField, ShadowText, viewports
 #include "ui/text_format.h"          // IntText
 #include "view/depth.h"              // SortAtomsByDepth, SortCornersByDepth
 #include "view/view.h"               // View, Frame, ProjectPoint, RotateView
@@ -25,7 +27,7 @@ namespace zire {
 namespace {
 
 struct RenderState {
-  std::vector<ProjectedAtom> projected;  // atom k at k - 1
+  PictureStrokes picture;
 };
 
 RenderState renderState;
@@ -34,8 +36,25 @@ RenderState renderState;
 struct Pass {
   float zoom = 0;
   int offset = 0;
-  std::array<ProjectedPoint, 9> corner{};  // by slot 1..8
-  std::array<PixelPoint, 4> cross{};       // axis-cross offsets 1..3
+  uint8_t number = 0;  // 0, or 1 for the second picture of a stereo pair
+};
+
+// Where the highlights of the picture draw their numbers: each from the generator where the
+// one before it ends, starting where the generator stands.
+struct SpeckleMarks {
+  RandomMark next = RandomNow();
+  int radius = -1;  // of the last highlight, whose jump is kept
+  RandomJump jump{0};
+
+  RandomMark Take(int r) {
+    if (r != radius) {
+      radius = r;
+      jump = RandomJump(static_cast<uint64_t>(SpeckleDraws(r)));
+    }
+    const RandomMark first = next;
+    next = jump.From(next);
+    return first;
+  }
 };
 
 int16_t Saturated(int v) {
@@ -70,9 +89,10 @@ void DrawAtomCounter(int count) {
   ShadowText(245, 7, 7, "atoms: " + IntText(count));
 }
 
-void ProjectAll(Pass& pass) {
+void ProjectAll(const Pass& pass) {
   const AtomTable& t = Model().atomTable;
-  std::vector<ProjectedAtom>& list = renderState.projected;
+  PassProjection& out = renderState.picture.passes[pass.number];
+  std::vector<ProjectedAtom>& list = out.atoms;
   list.resize(static_cast<std::size_t>(t.count));
   for (std::size_t i = 1; i <= list.size(); ++i) {
     const ProjectedPoint p = ProjectPoint(t.pos[i], pass.zoom, pass.offset);
@@ -80,82 +100,156 @@ void ProjectAll(Pass& pass) {
   }
   const CellFrame& frame = Frame();
   for (std::size_t k = 1; k <= 8; ++k) {
-    pass.corner[k] = ProjectPoint(frame.corners[k].pos, pass.zoom, pass.offset);
+    out.corners[k] = ProjectPoint(frame.corners[k].pos, pass.zoom, pass.offset);
   }
-  for (std::size_t k = 1; k <= 3; ++k) {
-    const ViewPoint& a = frame.axis[k];
-    pass.cross[k] = {RoundPixel(a[1] / static_cast<double>(frame.axisScale)),
-                     RoundPixel(-a[2] / static_cast<double>(frame.axisScale))};
+  out.turnedAway = pass.number + 1 < PassCount();
+  if (out.turnedAway) out.positions = t.pos;
+}
+
+// The steps of a pass (PaintStepsInDepthOrder): each stroke goes to the picture.
+class PassRecorder {
+ public:
+  PassRecorder(const Pass& pass, SpeckleMarks& marks)
+      : pass_(pass),
+        marks_(marks),
+        table_(Model().atomTable),
+        projection_(renderState.picture.passes[pass.number]),
+        strokes_(renderState.picture.strokes),
+        speckles_(renderState.picture.speckles),
+        cellColor_(CurrentSettings().CellColor),
+        bondColor_(CurrentSettings().BondColor),
+        highlights_(!View().StereoOn),
+        radiusByElement_(!View().PerspectiveOn) {
+    look_.fill(Look{});
   }
-}
 
-void DrawEdge(const Pass& pass, std::size_t slotA, std::size_t slotB) {
-  const ProjectedPoint& a = pass.corner[slotA];
-  const ProjectedPoint& b = pass.corner[slotB];
-  if (!a.visible || !b.visible) return;  // a corner at or behind the eye
-  const Settings& s = CurrentSettings();
-  PaintLine({a.X, a.Y}, {b.X, b.Y}, SolidLn, s.CellColor, s.PaperColor);
-}
-
-PixelPoint PixelOf(int atom) {
-  const ProjectedAtom& p = renderState.projected[static_cast<std::size_t>(atom - 1)];
-  return {p.X, p.Y};
-}
-
-int DrawAtom(const Pass& pass, std::size_t i) {
-  const AtomTable& t = Model().atomTable;
-  const int r = AtomRadius(t.element[i], t.pos[i][0], pass.zoom);
-  if (t.shown[i] == 1 && renderState.projected[i - 1].visible) {
-    PaintAtom(PixelOf(static_cast<int>(i)), r, ColorOf(t.element[i]), !View().StereoOn);
+  void edge(std::size_t slotA, std::size_t slotB) {
+    if (!projection_.corners[slotA].visible || !projection_.corners[slotB].visible) {
+      return;  // a corner at or behind the eye
+    }
+    Stroke& edge = strokes_.emplace_back();
+    edge.kind = Stroke::Kind::kEdge;
+    edge.color = cellColor_;
+    edge.style = SolidLn;
+    edge.pass = pass_.number != 0;
+    edge.first = static_cast<int32_t>(slotA);
+    edge.second = static_cast<int32_t>(slotB);
   }
-  return r;
-}
 
-void DrawBond(BondRecord& b, bool searched, int atom, int r) {
-  const AtomTable& t = Model().atomTable;
-  if (!renderState.projected[static_cast<std::size_t>(b.atom1 - 1)].visible ||
-      !renderState.projected[static_cast<std::size_t>(b.atom2 - 1)].visible) {
-    return;
+  int atom(std::size_t i) {
+    const Look& look = LookOf(i);
+    if (table_.shown[i] == 1 && projection_.atoms[i - 1].visible) {
+      Stroke& atom = strokes_.emplace_back();
+      atom.color = look.color;
+      atom.pass = pass_.number != 0;
+      atom.marked = highlights_ && look.radius > 4;
+      atom.r = look.radius;
+      atom.first = static_cast<int32_t>(i);
+      if (atom.marked) {
+        atom.second = static_cast<int32_t>(speckles_.size());
+        speckles_.push_back(marks_.Take(look.radius));
+      }
+    }
+    return look.radius;
   }
-  const PixelPoint p1 = PixelOf(b.atom1), p2 = PixelOf(b.atom2);
-  const double s = BondRimShift(t.pos[static_cast<std::size_t>(b.atom1)],
-                                t.pos[static_cast<std::size_t>(b.atom2)], r);
-  const PixelPoint start = BondStart(PixelOf(atom), p1, p2, s);
-  const PixelPoint end = atom == b.atom2 ? p1 : p2;
-  const Settings& set = CurrentSettings();
-  const int color = searched ? set.BondColor : b.color;
-  PaintLine(start, end, b.lineStyle, color, set.PaperColor);
-  if (searched) PutPixel(start.x, start.y, 14);
-}
 
-void PaintPass(Pass& pass) {
+  void bond(BondRecord& b, bool searched, int atom, int r) {
+    if (!projection_.atoms[static_cast<std::size_t>(b.atom1 - 1)].visible ||
+        !projection_.atoms[static_cast<std::size_t>(b.atom2 - 1)].visible) {
+      return;
+    }
+    Stroke& bond = strokes_.emplace_back();
+    bond.kind = Stroke::Kind::kBond;
+    bond.color = searched ? bondColor_ : b.color;
+    bond.style = b.lineStyle;
+    bond.pass = pass_.number != 0;
+    bond.marked = searched;
+    bond.atSecond = atom == b.atom2;
+    bond.r = r;
+    bond.first = b.atom1;
+    bond.second = b.atom2;
+  }
+
+ private:
+  struct Look {
+    int radius = -1;  // -1: not known yet
+    uint8_t color = 0;
+  };
+
+  // An atom's radius and colour; without perspective the radius depends on the element
+  // only, and both are worked out once per element.
+  const Look& LookOf(std::size_t i) {
+    const uint8_t element = table_.element[i];
+    Look& look = look_[element];
+    if (look.radius < 0 || !radiusByElement_) {
+      look.radius = AtomRadius(element, table_.pos[i][0], pass_.zoom);
+      look.color = ColorOf(element);
+    }
+    return look;
+  }
+
+  const Pass& pass_;
+  SpeckleMarks& marks_;
+  const AtomTable& table_;
+  const PassProjection& projection_;
+  std::vector<Stroke>& strokes_;
+  std::vector<RandomMark>& speckles_;
+  uint8_t cellColor_, bondColor_;
+  bool highlights_;
+  bool radiusByElement_;
+  std::array<Look, 256> look_{};
+};
+
+void RecordPass(const Pass& pass, SpeckleMarks& marks) {
   ViewState& v = View();
   v.fitExtentX = 0;
   v.fitExtentY = 0;
   ProjectAll(pass);
-  SetLineStyle(SolidLn, 0, NormWidth);
-  PaintInDepthOrder({
-      .edge = [&](std::size_t a, std::size_t b) { DrawEdge(pass, a, b); },
-      .atom = [&](std::size_t i) { return DrawAtom(pass, i); },
-      .bond = DrawBond,
-  });
+  PassRecorder recorder(pass, marks);
+  PaintStepsInDepthOrder(recorder);
 }
 
-void DrawAxisCross(const Pass& pass) {
+// The picture's strokes, pass after pass.
+void RecordPicture() {
+  PictureStrokes& picture = renderState.picture;
+  picture.strokes.clear();
+  picture.speckles.clear();
+  picture.paper = CurrentSettings().PaperColor;
+  SpeckleMarks marks;
+  Pass pass;
+  PaintPasses([&](float zoom, int offset) {
+    pass.zoom = zoom;
+    pass.offset = offset;
+    RecordPass(pass, marks);
+    ++pass.number;
+  });
+  picture.passCount = pass.number;
+  picture.randomAfter = marks.next;
+}
+
+}  // namespace
+
+const PictureStrokes& LastPicture() {
+  return renderState.picture;
+}
+
+void DrawAxisCross() {
+  const CellFrame& frame = Frame();
   SetColor(CurrentSettings().CellColor);
   SetLineStyle(SolidLn, 0, NormWidth);
   constexpr std::array<const char*, 4> kNames = {"", "a", "b", "c"};
   for (std::size_t k = 1; k <= 3; ++k) {
-    const PixelPoint end{30 + pass.cross[k].x, 30 + pass.cross[k].y};
+    const ViewPoint& a = frame.axis[k];
+    const PixelPoint end{30 + RoundPixel(a[1] / static_cast<double>(frame.axisScale)),
+                         30 + RoundPixel(-a[2] / static_cast<double>(frame.axisScale))};
     Line(30, 30, end.x, end.y);
     OutTextXY(end.x, end.y, kNames[k]);
   }
 }
 
-}  // namespace
-
 const std::vector<ProjectedAtom>& ProjectedAtoms() {
-  return renderState.projected;
+  const PictureStrokes& picture = renderState.picture;
+  return picture.passes[static_cast<std::size_t>(std::max(picture.passCount - 1, 0))].atoms;
 }
 
 void ResetRender() {
@@ -171,17 +265,10 @@ void DrawStructure(int rotationCode, int shiftCode) {
   ApplyShift(shiftCode);
   DrawAtomCounter(Model().atomTable.count);
   HideMouse();
-  UseStructureWindow();
-  FillBar(kPictureLeft, Y(kPictureTop), kPictureRight, Y(kPictureBottom),
-          CurrentSettings().PaperColor);
   UsePictureArea();
-  Pass pass;
-  PaintPasses([&](float zoom, int offset) {
-    pass.zoom = zoom;
-    pass.offset = offset;
-    PaintPass(pass);
-  });
-  DrawAxisCross(pass);
+  RecordPicture();
+  PaintNearestFirst(renderState.picture);
+  DrawAxisCross();
   UseStructureWindow();
   ShowMouse();
 }

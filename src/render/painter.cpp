@@ -1,4 +1,4 @@
-// The strokes and the geometry of atoms and bonds (see painter.h and render.h).
+// The geometry of atoms and bonds (see render.h) and the strokes (see painter.h).
 #include "render/painter.h"
 
 #include <algorithm>
@@ -7,8 +7,9 @@
 #include <cstddef>
 
 #include "device/angles.h"           // Radians
-#include "device/clock.h"            // Random
-#include "device/graphics.h"         // FillEllipse, Line, PutPixel, ...
+#include "device/clock.h"            // RandomMoveTo
+#include "device/cover.h"            // StartCover, CoveredBox, CoverDisc, CoverLine, ...
+#include "device/graphics.h"         // SetFillStyle
 #include "model/model.h"             // Model().cell.c
 #include "settings/element_table.h"  // RadiusOf
 #include "settings/settings.h"       // RadiusFactor
@@ -16,42 +17,6 @@
 namespace zire {
 
 namespace {
-
-// Cosine and sine of the whole degrees 0..359 of the highlight speckle.
-struct DegreeTable {
-  std::array<double, 360> cos{}, sin{};
-  DegreeTable() {
-    for (std::size_t w = 0; w < 360; ++w) {
-      cos[w] = std::cos(Radians(static_cast<double>(w)));
-      sin[w] = std::sin(Radians(static_cast<double>(w)));
-    }
-  }
-};
-
-const DegreeTable& Degrees() {
-  static const DegreeTable table;
-  return table;
-}
-
-void Speckle(PixelPoint at, int r) {
-  const int h = RoundPixel(r / 3.0);
-  const int cx = at.x + h;
-  const int cy = at.y - h;
-  const DegreeTable& deg = Degrees();
-  auto step = [h](double unit) { return RoundPixel(Random(h) * unit); };
-  for (int n = 0; n < r; ++n) {
-    const auto w = static_cast<std::size_t>(Random(360));
-    const double c = deg.cos[w], s = deg.sin[w];
-    int x = step(c), y = step(s);
-    PutPixel(cx + x, cy + y, 15);
-    x = step(c), y = step(s);
-    PutPixel(cx - x, cy + y, 15);
-    x = step(c), y = step(s);
-    PutPixel(cx - x, cy - y, 15);
-    x = step(c), y = step(s);
-    PutPixel(cx + x, cy - y, 15);
-  }
-}
 
 int LimitRadius(double r) {
   if (!(r > 0)) return 0;
@@ -95,21 +60,114 @@ PixelPoint BondStart(PixelPoint at, PixelPoint p1, PixelPoint p2, double s) {
   return {static_cast<int>(x), static_cast<int>(y)};
 }
 
-void PaintAtom(PixelPoint at, int r, int color, bool highlight) {
-  SetFillStyle(SolidFill, color);
-  SetColor(0);
-  FillEllipse(at.x, at.y, r, r);
-  if (highlight && r > 4) Speckle(at, r);
+const DegreeTable& SpeckleDegrees() {
+  static const DegreeTable table = [] {
+    DegreeTable t;
+    for (std::size_t w = 0; w < 360; ++w) {
+      t.cos[w] = std::cos(Radians(static_cast<double>(w)));
+      t.sin[w] = std::sin(Radians(static_cast<double>(w)));
+    }
+    return t;
+  }();
+  return table;
 }
 
-void PaintLine(PixelPoint from, PixelPoint to, int style, int color, int paperColor) {
-  SetColor(paperColor);
-  SetLineStyle(style, 0, ThickWidth);
-  Line(from.x, from.y, to.x, to.y);
-  SetColor(color);
-  SetLineStyle(style, 0, NormWidth);
-  Line(from.x, from.y, to.x, to.y);
-  SetLineStyle(SolidLn, 0, NormWidth);
+LineEnds EndsOf(const PictureStrokes& picture, const Stroke& s) {
+  const PassProjection& pass = picture.passes[s.pass];
+  if (s.kind == Stroke::Kind::kEdge) {
+    const ProjectedPoint& a = pass.corners[static_cast<std::size_t>(s.first)];
+    const ProjectedPoint& b = pass.corners[static_cast<std::size_t>(s.second)];
+    return {{a.X, a.Y}, {b.X, b.Y}};
+  }
+  const PixelPoint p1 = AtomCentre(picture, s.pass, s.first);
+  const PixelPoint p2 = AtomCentre(picture, s.pass, s.second);
+  const std::vector<ViewPoint>& pos = pass.turnedAway ? pass.positions : Model().atomTable.pos;
+  const double shift = BondRimShift(pos[static_cast<std::size_t>(s.first)],
+                                    pos[static_cast<std::size_t>(s.second)], s.r);
+  return {BondStart(s.atSecond ? p2 : p1, p1, p2, shift), s.atSecond ? p1 : p2};
+}
+
+namespace {
+
+constexpr int kOutlineColor = 0;
+constexpr int kSearchedDotColor = 14;
+
+void CoverAtom(const PictureStrokes& picture, const Stroke& s) {
+  const int r = s.r;
+  const PixelPoint at = AtomCentre(picture, s.pass, s.first);
+  if (CoveredDisc(at.x, at.y, r)) return;
+  if (s.marked) {
+    // The speckle lies within h - 1 of (at.x + h, at.y - h), inside the disc's box.
+    const int h = RoundPixel(r / 3.0);
+    if (!CoveredBox(at.x + 1, at.y - 2 * h + 1, at.x + 2 * h - 1, at.y - 1)) {
+      RandomMark random = picture.speckles[static_cast<std::size_t>(s.second)];
+      Speckle(at, r, random, [](int x, int y) { CoverPixel(x, y, kSpeckleColor); });
+    }
+  }
+  CoverDisc(at.x, at.y, r, s.color, kOutlineColor);
+}
+
+// Where a bond's pixels lie before its rim shift is known: its start is the centre of its
+// atom moved along the bond by 0.8 s, |s| < arctan(pi / 2) r, then cut towards zero, which
+// moves it by less than a pixel on each axis it moves along at all. Along a row or a column
+// the thick line stays on its three rows or columns; otherwise each of its pixels lies within
+// 1.5 of the line from the start, so within 2.5 of the segment from 0.81 r behind the centre
+// to the end (or 0.81 r beyond the centre, when the end is nearer).
+bool BondHidden(const PictureStrokes& picture, const Stroke& s) {
+  const PixelPoint p1 = AtomCentre(picture, s.pass, s.first);
+  const PixelPoint p2 = AtomCentre(picture, s.pass, s.second);
+  const PixelPoint at = s.atSecond ? p2 : p1;
+  const PixelPoint end = s.atSecond ? p1 : p2;
+  const int reach = static_cast<int>(0.81 * s.r) + 1;  // of the start from the centre
+  if (at.y == end.y) {
+    return CoveredBox(std::min(at.x - reach, end.x), at.y - 1, std::max(at.x + reach, end.x),
+                      at.y + 1);
+  }
+  if (at.x == end.x) {
+    return CoveredBox(at.x - 1, std::min(at.y - reach, end.y), at.x + 1,
+                      std::max(at.y + reach, end.y));
+  }
+  const double dx = end.x - at.x, dy = end.y - at.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const double back = 0.81 * s.r, ahead = std::max(back, length);
+  const double ux = dx / length, uy = dy / length;
+  return CoveredNear(at.x - back * ux, at.y - back * uy, at.x + ahead * ux, at.y + ahead * uy, 2.5);
+}
+
+// The thick line from `from` to `to`: three rows or columns along them, else each pixel
+// within 1.5 of the segment (half a pixel to the centre line, one across).
+bool LineHidden(PixelPoint from, PixelPoint to) {
+  if (from.y == to.y) return CoveredBox(from.x, from.y - 1, to.x, to.y + 1);
+  if (from.x == to.x) return CoveredBox(from.x - 1, from.y, to.x + 1, to.y);
+  return CoveredNear(from.x, from.y, to.x, to.y, 1.5);
+}
+
+void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
+  if (s.kind == Stroke::Kind::kBond && BondHidden(picture, s)) return;
+  const LineEnds line = EndsOf(picture, s);
+  if (LineHidden(line.from, line.to)) return;
+  if (s.marked) CoverPixel(line.from.x, line.from.y, kSearchedDotColor);
+  CoverLine(line.from.x, line.from.y, line.to.x, line.to.y, s.style, s.color, picture.paper);
+}
+
+}  // namespace
+
+void PaintNearestFirst(const PictureStrokes& picture) {
+  StartCover();
+  int fill = picture.paper;  // the fill style the classic painter leaves: its last disc's
+  bool disc = false;
+  for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
+    if (s->kind == Stroke::Kind::kAtom) {
+      if (!disc) fill = s->color;
+      disc = true;
+      CoverAtom(picture, *s);
+    } else {
+      CoverStrokeLine(picture, *s);
+    }
+  }
+  FinishCover(picture.paper);
+  SetFillStyle(SolidFill, fill);
+  RandomMoveTo(picture.randomAfter);
 }
 
 }  // namespace zire

@@ -1,16 +1,116 @@
-// The strokes of the structure drawing: an atom disc with its highlight, a bond or cell edge
-// on its underlay. Picture-area coordinates; the caller selects the viewport.
+// The strokes of the structure drawing. The drawing passes record them in painter's order,
+// from the farthest to the nearest, and the picture is then painted from the nearest stroke
+// to the farthest on covered drawing (device/cover.h), which gives the pixels of painting
+// them one over the other and leaves out what nearer strokes hide. A stroke is
+//   an atom: a disc in its colour with a colour-0 outline (FillEllipse) and, with its
+//     highlight, a random speckle of white pixels over it;
+//   a cell edge or a bond: a line on a three-pixel underlay in the paper colour, both in its
+//     style; a searched bond ends with one pixel of colour 14 at its start.
+// Picture-area coordinates; the caller selects the viewport.
 #pragma once
 
-#include "render/render.h"  // PixelPoint
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "device/clock.h"   // RandomMark
+#include "render/render.h"  // PixelPoint, BondRimShift, BondStart
+#include "view/view.h"      // ViewPoint, RoundPixel
 
 namespace zire {
 
-// A disc in `color` with a black outline; with `highlight` and r > 4 a random speckle of
-// white pixels up and to the right of the centre.
-void PaintAtom(PixelPoint at, int r, int color, bool highlight);
+// One stroke in 16 bytes: where it lies comes from its pass's projection.
+struct Stroke {
+  enum class Kind : uint8_t { kAtom, kEdge, kBond };
+  Kind kind = Kind::kAtom;
+  uint8_t color = 0;
+  uint8_t style = 0;         // edge and bond: the line style
+  uint8_t pass : 1 = 0;      // the drawing pass: 1 for the second picture of a stereo pair
+  uint8_t marked : 1 = 0;    // atom: with its highlight; bond: searched, with the start dot
+  uint8_t atSecond : 1 = 0;  // bond: drawn at its second atom, towards the first
+  int32_t r = 0;             // atom: the radius; bond: the radius of the atom it is drawn at
+  // atom: its number in the table and the index of its highlight's mark in `speckles`;
+  // edge: the frame slots of its corners; bond: its two atoms.
+  int32_t first = 0, second = 0;
+};
 
-// A line on a three-pixel underlay in the paper colour, both in `style` (0..3).
-void PaintLine(PixelPoint from, PixelPoint to, int style, int color, int paperColor);
+// What one drawing pass projected.
+struct PassProjection {
+  std::vector<ProjectedAtom> atoms;         // atom k at k - 1
+  std::array<ProjectedPoint, 9> corners{};  // the cell frame's slots 1..8
+  // A bond's rim shift is worked out only when the bond may show, from the atom table's
+  // positions in its pass: a copy of them when the view turns before the picture is painted
+  // (after the first pass of a stereo pair), else the table's own.
+  bool turnedAway = false;
+  std::vector<ViewPoint> positions;
+};
+
+struct PictureStrokes {
+  std::vector<Stroke> strokes;  // farthest first
+  std::array<PassProjection, 2> passes;
+  int passCount = 0;
+  std::vector<RandomMark> speckles;  // where each highlight draws its numbers from
+  int paper = 0;
+  RandomMark randomAfter{};  // the generator after every highlight of the picture
+};
+
+// The strokes of the last structure picture.
+const PictureStrokes& LastPicture();
+
+// The axis cross of the cell at the top left of the picture, drawn over it.
+void DrawAxisCross();
+
+// The centre of atom `atom` in pass `pass`.
+inline PixelPoint AtomCentre(const PictureStrokes& picture, int pass, int atom) {
+  const ProjectedAtom& p =
+      picture.passes[static_cast<std::size_t>(pass)].atoms[static_cast<std::size_t>(atom - 1)];
+  return {p.X, p.Y};
+}
+
+// The ends of an edge or a bond; a bond starts at the rim shift from its atom's centre.
+struct LineEnds {
+  PixelPoint from, to;
+};
+LineEnds EndsOf(const PictureStrokes& picture, const Stroke& s);
+
+// The highlight of a disc of radius r > 4 at `at`: 4 r white pixels less than h from
+// (at.x + h, at.y - h) on both axes, h = r / 3 rounded, from SpeckleDraws(r) numbers drawn
+// from `random`. put(x, y) for each, in drawing order.
+inline constexpr int kSpeckleColor = 15;
+inline constexpr int SpeckleDraws(int r) {
+  return 9 * r;
+}
+
+struct DegreeTable {  // cosine and sine of the whole degrees 0..359
+  std::array<double, 360> cos{}, sin{};
+};
+const DegreeTable& SpeckleDegrees();
+
+template <class Put>
+void Speckle(PixelPoint at, int r, RandomMark& random, Put&& put) {
+  const int h = RoundPixel(r / 3.0);
+  const int cx = at.x + h;
+  const int cy = at.y - h;
+  const DegreeTable& deg = SpeckleDegrees();
+  const RandomRange units(h), degrees(360);
+  auto step = [&](double unit) { return RoundPixel(units.From(random) * unit); };
+  for (int n = 0; n < r; ++n) {
+    const auto w = static_cast<std::size_t>(degrees.From(random));
+    const double c = deg.cos[w], s = deg.sin[w];
+    int x = step(c), y = step(s);
+    put(cx + x, cy + y);
+    x = step(c), y = step(s);
+    put(cx - x, cy + y);
+    x = step(c), y = step(s);
+    put(cx - x, cy - y);
+    x = step(c), y = step(s);
+    put(cx + x, cy - y);
+  }
+}
+
+// Paints the picture from its nearest stroke to its farthest over the paper, which fills
+// what no stroke covers, and moves the generator past every highlight.
+void PaintNearestFirst(const PictureStrokes& picture);
 
 }  // namespace zire

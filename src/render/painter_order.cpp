@@ -2,29 +2,12 @@
 #include "render/painter_order.h"
 
 #include <algorithm>
-#include <array>
+#include <limits>
 #include <utility>
-#include <vector>
-
-#include "model/model.h"    // Model().atomTable
-#include "render/render.h"  // kCellEdges
-#include "view/view.h"      // View, Frame, RotateView
 
 namespace zire {
 
 namespace {
-
-struct BondRef {
-  BondRecord* record = nullptr;
-  bool searched = false;
-};
-
-// The bonds grouped by the atom at which they are drawn: those of atom i are
-// bonds[first[i] .. first[i + 1] - 1], in list order (BondList, then ConnectionList).
-struct BondGroups {
-  std::vector<int> first;
-  std::vector<BondRef> bonds;
-};
 
 // The atom of a record at which it is drawn: the first of its two atoms in depth order.
 // 0 when either atom is not in the table (nothing to draw it to).
@@ -33,13 +16,20 @@ int DrawingAtom(const BondRecord& b, int count) {
   return std::min(b.atom1, b.atom2);
 }
 
-BondGroups GroupBonds(int count) {
-  BondGroups g;
+}  // namespace
+
+const BondGroups& GroupBondsForPass() {
+  static BondGroups g;  // kept, so that a pass allocates nothing once the sizes are reached
   BondState& all = Bonds();
+  const bool due = !all.bondsHidden;
+  const int count = Model().atomTable.count;
   g.first.assign(static_cast<std::size_t>(count) + 2, 0);
   auto lists = {std::pair{&all.bondList, true}, std::pair{&all.connectionList, false}};
   for (auto [list, searched] : lists) {
-    for (const BondRecord& b : *list) ++g.first[static_cast<std::size_t>(DrawingAtom(b, count))];
+    for (BondRecord& b : *list) {
+      if (due) b.toDraw = 1;
+      ++g.first[static_cast<std::size_t>(DrawingAtom(b, count))];
+    }
   }
   // first[i] becomes the start of atom i's group; group 0 (not drawn) comes first.
   int start = 0;
@@ -58,77 +48,39 @@ BondGroups GroupBonds(int count) {
   return g;
 }
 
-// The cell edges of one pass: which are still due, and the frame slot of each corner.
-struct EdgeMarks {
-  std::array<bool, 12> due{};
-  int left = 0;
-  std::array<std::size_t, 9> slotOf{};  // corner number -> slot, 0 when not in the frame
-
-  EdgeMarks() {
-    due.fill(true);
-    left = static_cast<int>(due.size());
-    const CellFrame& frame = Frame();
-    for (std::size_t k = 1; k <= 8; ++k) {
-      const int number = frame.corners[k].number;
-      if (number >= 1 && number <= 8) slotOf[static_cast<std::size_t>(number)] = k;
-    }
+EdgeMarks::EdgeMarks() : frame_(Frame()) {
+  due_.fill(true);
+  left_ = static_cast<int>(due_.size());
+  for (std::size_t k = 1; k <= 8; ++k) {
+    const int number = frame_.corners[k].number;
+    if (number >= 1 && number <= 8) slotOf_[static_cast<std::size_t>(number)] = k;
   }
+  FindDeepestDue();
+}
 
-  void Draw(const PainterSteps& steps, std::size_t e) {
-    const std::size_t a = slotOf[static_cast<std::size_t>(kCellEdges[e][0])];
-    const std::size_t b = slotOf[static_cast<std::size_t>(kCellEdges[e][1])];
-    if (a != 0 && b != 0) steps.edge(a, b);  // no cell frame built yet: nothing to draw
-    due[e] = false;
-    --left;
-  }
-
-  // The edges at a corner that lies at least as far away as `depth`, not drawn yet.
-  void DrawDue(const PainterSteps& steps, float depth) {
-    const CellFrame& frame = Frame();
-    for (std::size_t k = 1; k <= 8 && left > 0; ++k) {
-      if (!(frame.corners[k].pos[0] >= depth)) continue;
-      const int n = frame.corners[k].number;
-      for (std::size_t e = 0; e < kCellEdges.size(); ++e) {
-        if (due[e] && (kCellEdges[e][0] == n || kCellEdges[e][1] == n)) Draw(steps, e);
+void EdgeMarks::FindDeepestDue() {
+  deepestDue_ = -std::numeric_limits<float>::infinity();
+  for (std::size_t k = 1; k <= 8; ++k) {
+    const CellCorner& corner = frame_.corners[k];
+    for (std::size_t e = 0; e < kCellEdges.size(); ++e) {
+      if (due_[e] && Touches(e, corner.number) && corner.pos[0] > deepestDue_) {
+        deepestDue_ = corner.pos[0];  // a depth that is no number never counts
       }
     }
   }
-
-  void DrawRemaining(const PainterSteps& steps) {
-    for (std::size_t e = 0; e < kCellEdges.size(); ++e) {
-      if (due[e]) Draw(steps, e);
-    }
-  }
-};
-
-}  // namespace
+}
 
 void PaintInDepthOrder(const PainterSteps& steps) {
-  BondState& all = Bonds();
-  if (!all.bondsHidden) {
-    for (BondRecord& b : all.bondList) b.toDraw = 1;
-    for (BondRecord& b : all.connectionList) b.toDraw = 1;
-  }
-  const AtomTable& t = Model().atomTable;
-  const BondGroups groups = GroupBonds(t.count);
-  const bool box = View().ShowCellBox;
-  EdgeMarks edges;
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(t.count); ++i) {
-    if (box) edges.DrawDue(steps, t.pos[i][0]);
-    const int r = steps.atom(i);
-    for (int k = groups.first[i]; k < groups.first[i + 1]; ++k) {
-      const BondRef ref = groups.bonds[static_cast<std::size_t>(k)];
-      if (ref.record->toDraw != 1) continue;
-      steps.bond(*ref.record, ref.searched, static_cast<int>(i), r);
-      ref.record->toDraw = 0;
-    }
-  }
-  if (box) edges.DrawRemaining(steps);
+  PaintStepsInDepthOrder(steps);
+}
+
+int PassCount() {
+  return View().StereoOn ? 2 : 1;
 }
 
 void PaintPasses(const std::function<void(float zoom, int offset)>& pass) {
   const ViewState& v = View();
-  if (!v.StereoOn) return pass(v.Zoom, 0);
+  if (PassCount() == 1) return pass(v.Zoom, 0);
   RotateView(kRotateVertical, kTurnNegative, v.StereoAngle);
   pass(v.StereoZoom, v.StereoSeparation);
   RotateView(kRotateVertical, kTurnPositive, v.StereoAngle);

@@ -1,0 +1,220 @@
+// Drawing from the nearest stroke to the farthest: the pixels of the strokes drawn one over
+// the other from the farthest, clipping included, and the covered-box test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "device/cover.h"
+#include "device/graphics.h"
+#include "shell/state.h"  // ResetState
+
+namespace zire {
+namespace {
+
+struct Stroke {
+  enum Kind { kPixel, kDisc, kLine } kind;
+  int x1, y1, x2, y2;  // a disc: centre (x1, y1), radius x2
+  int style, color, under;
+};
+
+// Strokes in and across the borders of a viewport of `width` x `height`: discs of every
+// size, lines of every direction and style (4, a user pattern of none, and 9, no style,
+// included), single pixels.
+std::vector<Stroke> RandomStrokes(unsigned seed, int width, int height) {
+  std::mt19937 random(seed);
+  auto in = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::vector<Stroke> strokes;
+  for (int i = 0; i < 400; ++i) {
+    const int x = in(-40, width + 40), y = in(-40, height + 40);
+    const int color = in(0, 15), under = in(0, 15);
+    switch (in(0, 5)) {
+      case 0:
+        strokes.push_back({Stroke::kPixel, x, y, 0, 0, 0, color, 0});
+        break;
+      case 1:
+      case 2: {
+        const int r = in(0, 9) == 0 ? in(-30, 300) : in(0, 16);
+        strokes.push_back({Stroke::kDisc, x, y, r, 0, 0, color, under});
+        break;
+      }
+      default: {
+        const int reach = in(0, 3) == 0 ? 2000 : 50;
+        const int styles[] = {0, 0, 1, 2, 3, 4, 9};
+        strokes.push_back({Stroke::kLine, x, y, x + in(-reach, reach), y + in(-reach, reach),
+                           styles[in(0, 6)], color, under});
+      }
+    }
+  }
+  return strokes;
+}
+
+void PaintFarthestFirst(const std::vector<Stroke>& strokes, int width, int height) {
+  SetFillStyle(SolidFill, 8);
+  Bar(0, 0, width - 1, height - 1);
+  for (const Stroke& s : strokes) {
+    if (s.kind == Stroke::kPixel) {
+      PutPixel(s.x1, s.y1, s.color);
+    } else if (s.kind == Stroke::kDisc) {
+      SetFillStyle(SolidFill, s.color);
+      SetColor(s.under);
+      FillEllipse(s.x1, s.y1, s.x2, s.x2);
+    } else {
+      SetColor(s.under);
+      SetLineStyle(s.style, 0, ThickWidth);
+      Line(s.x1, s.y1, s.x2, s.y2);
+      SetColor(s.color);
+      SetLineStyle(s.style, 0, NormWidth);
+      Line(s.x1, s.y1, s.x2, s.y2);
+    }
+  }
+}
+
+void PaintNearestFirst(const std::vector<Stroke>& strokes) {
+  StartCover();
+  for (auto s = strokes.rbegin(); s != strokes.rend(); ++s) {
+    if (s->kind == Stroke::kPixel) {
+      CoverPixel(s->x1, s->y1, s->color);
+    } else if (s->kind == Stroke::kDisc) {
+      CoverDisc(s->x1, s->y1, s->x2, s->color, s->under);
+    } else {
+      CoverLine(s->x1, s->y1, s->x2, s->y2, s->style, s->color, s->under);
+    }
+  }
+  FinishCover(8);
+}
+
+// The whole screen in colour 13, then the viewport selected.
+void MarkedScreen(int left, int top, int right, int bottom, bool clip) {
+  ResetGraphics();
+  SetFillStyle(SolidFill, 13);
+  Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  SetViewPort(left, top, right, bottom, clip);
+}
+
+TEST(CoverTest, NearestFirstDrawsThePixelsOfFarthestFirst) {
+  ResetState();
+  struct Case {
+    int left, top, right, bottom;
+    bool clip;
+  };
+  const Case cases[] = {{76, 56, 625, 442, true},
+                        {0, 0, 639, 479, true},
+                        {600, 450, 639, 479, true},
+                        {76, 56, 625, 442, false}};  // drawing runs to the screen's edges
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    for (int round = 0; round < 3; ++round, ++seed) {
+      SCOPED_TRACE(seed);
+      const int width = c.right - c.left + 1, height = c.bottom - c.top + 1;
+      const std::vector<Stroke> strokes = RandomStrokes(seed, width, height);
+      MarkedScreen(c.left, c.top, c.right, c.bottom, c.clip);
+      PaintNearestFirst(strokes);
+      const std::vector<uint8_t> nearest(Graphics().pixels.begin(), Graphics().pixels.end());
+      MarkedScreen(c.left, c.top, c.right, c.bottom, c.clip);
+      if (!c.clip) {  // the background is the clip box: here the whole screen
+        SetViewPort(0, 0, kScreenWidth - 1, kScreenHeight - 1, true);
+        SetFillStyle(SolidFill, 8);
+        Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+        SetViewPort(c.left, c.top, c.right, c.bottom, c.clip);
+      }
+      PaintFarthestFirst(strokes, width, height);
+      const std::vector<uint8_t> farthest(Graphics().pixels.begin(), Graphics().pixels.end());
+      std::size_t differ = 0;
+      for (std::size_t i = 0; i < farthest.size(); ++i) differ += nearest[i] != farthest[i];
+      EXPECT_EQ(differ, 0u);
+    }
+  }
+}
+
+TEST(CoverTest, ABoxIsCoveredWhenEveryPixelOfItInTheClipBoxIs) {
+  ResetState();
+  SetViewPort(100, 100, 299, 199, true);
+  StartCover();
+  EXPECT_FALSE(CoveredBox(10, 10, 10, 10));
+  EXPECT_TRUE(CoveredBox(-50, -50, -1, 20));  // wholly outside the clip box
+  CoverDisc(50, 50, 20, 3, 0);
+  CoverLine(0, 0, 199, 0, SolidLn, 4, 8);  // the top row: the line, its underlay above clipped
+  struct Case {
+    int left, top, right, bottom;
+    bool covered;
+  };
+  const Case cases[] = {
+      {36, 36, 64, 64, true},    // inside the disc
+      {64, 64, 36, 36, true},    // the same box, corners swapped
+      {30, 30, 70, 70, false},   // its corners are outside the disc
+      {50, 30, 50, 70, true},    // the centre column, outline to outline
+      {50, 29, 50, 70, false},   // one pixel more
+      {-20, -5, 250, 1, true},   // the covered rows 0 and 1, the rest outside the clip box
+      {-20, -5, 250, 2, false},  // row 2 is not
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CoveredBox(c.left, c.top, c.right, c.bottom), c.covered)
+        << c.left << "," << c.top << " " << c.right << "," << c.bottom;
+  }
+  CoverPixel(10, 10, 5);
+  EXPECT_TRUE(CoveredBox(10, 10, 10, 10));
+  FinishCover(8);
+  EXPECT_EQ(GetPixel(10, 10), 5);
+  EXPECT_EQ(GetPixel(50, 50), 3);
+  EXPECT_EQ(GetPixel(199, 99), 8);
+  EXPECT_EQ(GetPixel(200, 99), 0);  // outside the clip box: untouched
+}
+
+TEST(CoverTest, ADiscIsCoveredWhenEachOfItsPixelsIs) {
+  ResetState();
+  SetViewPort(100, 100, 299, 199, true);
+  StartCover();
+  CoverDisc(50, 50, 12, 3, 0);
+  CoverDisc(195, 50, 12, 3, 0);  // across the clip box's right edge
+  CoverPixel(120, 50, 5);
+  struct Case {
+    int x, y, r;
+    bool covered;
+  };
+  const Case cases[] = {
+      {50, 50, 12, true},  {50, 50, 11, true},  {51, 50, 12, false},
+      {50, 50, 13, false}, {195, 50, 12, true}, {205, 50, 12, true},  // partly outside the clip box
+      {120, 50, 0, true},  {120, 51, 0, false}, {400, 50, 30, true},  // wholly outside
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CoveredDisc(c.x, c.y, c.r), c.covered) << c.x << "," << c.y << " r " << c.r;
+  }
+}
+
+TEST(CoverTest, PixelsNearASegmentAreCoveredWhenTheBandAroundItIs) {
+  ResetState();
+  SetViewPort(100, 100, 299, 199, true);
+  StartCover();
+  for (int y = 40; y <= 44; ++y) CoverLine(20, y, 120, y, SolidLn, 4, 8);  // rows 39..45
+  CoverLine(150, 10, 150, 90, SolidLn, 4, 8);                              // columns 149..151
+  struct Case {
+    double x1, y1, x2, y2, reach;
+    bool covered;
+  };
+  const Case cases[] = {
+      {30, 42, 110, 42, 3, true},        // rows 39..45
+      {30, 42, 110, 42, 4, false},       // rows 38..46
+      {110, 42.4, 30, 41.6, 2.5, true},  // either way round, a little slanted
+      {30, 42, 117.4, 42, 2.5, true},    // columns to 120
+      {30, 42, 118.6, 42, 2.5, false},   // column 121
+      {30, 38, 110, 46, 1, false},       // slanted out of the band
+      {150, 20, 150, 80, 0.9, true},     // the vertical line and its underlay
+      {150, 20, 150.6, 80, 0.9, false},  // column 152 near the lower end
+      {150, 20, 150, 20, 0.9, true},     // a point
+      {-50, 42, 400, 42, 1, false},      // the band does not reach the clip box's edges
+      {-50, -20, 400, -20, 10, true},    // wholly outside the clip box
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CoveredNear(c.x1, c.y1, c.x2, c.y2, c.reach), c.covered)
+        << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " reach " << c.reach;
+  }
+}
+
+}  // namespace
+}  // namespace zire
