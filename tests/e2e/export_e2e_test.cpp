@@ -234,17 +234,19 @@ TEST_F(ExportE2eTest, PdfIsOnePageThatGhostscriptDrawsAsThePngWithoutAWord) {
 // The panel entry with its defaults and a size: the file of EXPORT\ (made for it) is the
 // picture the command line writes of the same view, and the message field names it.
 TEST_F(ExportE2eTest, ThePanelEntryWritesThePictureOfTheCommandLine) {
-  const fs::path shot = dir.path / "shot.png";
+  const fs::path shot = dir.path / "shot.png", panel = dir.path / "panel.png";
   const RunResult run =
-      Session(kExportEntry + Answer("") + Answer("1000x900") + "shot " + shot.string() + "\n" +
-              kExportEntry + Answer("SALT.SVG") + Answer(""));
+      Session(Click(350, 250, "right") + "shot " + panel.string() + "\n" + Click(160, 252) +
+              Answer("") + Answer("1000x900") + "shot " + shot.string() + "\n" + kExportEntry +
+              Answer("SALT.SVG") + Answer(""));
+  EXPECT_EQ(ReadText(Png(panel), 95, 67 + 14 * 13, 14, 3), "export picture");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   Export(dir.path / "line.png", "1000x900");
-  const Image panel = Png(work / "EXPORT" / "NACL.PNG");
+  const Image fromPanel = Png(work / "EXPORT" / "NACL.PNG");
   const Image line = Png(dir.path / "line.png");
-  EXPECT_EQ(panel.width, 1000);
-  EXPECT_TRUE(panel.rgb == line.rgb);
+  EXPECT_EQ(fromPanel.width, 1000);
+  EXPECT_TRUE(fromPanel.rgb == line.rgb);
   EXPECT_EQ(StatusFieldText(Png(shot), "written: EXPORT\\NACL.PNG"), "written: EXPORT\\NACL.PNG");
   // The default size.
   EXPECT_EQ(SvgCensus(work / "EXPORT" / "SALT.SVG").substr(0, 14), "1600px 1200px ");
