@@ -5,6 +5,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>  // FcFini
 
 #include <cctype>
 #include <charconv>
@@ -85,6 +86,10 @@ cairo_status_t Draw(PictureFormat format, PictureSize size, const PictureLabels&
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  // The fonts of the text came through fontconfig, whose caches cairo keeps for the rest of
+  // the run; a picture is done with them, and the next one reads them again.
+  cairo_debug_reset_static_data();
+  FcFini();
   return status;
 }
 
