@@ -8,9 +8,10 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev gemmi-dev tao-pegtl-dev
+  libsdl2-dev libpng-dev libcairo2-dev libfontconfig-dev libgtest-dev libbenchmark-dev
+  gemmi-dev tao-pegtl-dev
   python3-gemmi
-  xvfb xauth xdotool imagemagick python3-xlib ghostscript
+  xvfb xauth xdotool imagemagick python3-xlib ghostscript librsvg2-bin
 )
 
 # The fuzz targets build with clang 16: Debian's clang 14 crashes on this code.

@@ -23,18 +23,31 @@ int LimitRadius(double r) {
   return std::min(RoundPixel(r), kMaxAtomRadius);
 }
 
+// The radius before the perspective, in pixels.
+double FlatRadius(int element, float zoom) {
+  const double c = Model().cell.c;
+  return static_cast<double>(RadiusOf(element)) * zoom *
+         static_cast<double>(CurrentSettings().RadiusFactor) * 20.0 / c;
+}
+
 }  // namespace
 
 int AtomRadius(int element, float depth, float zoom) {
-  const double c = Model().cell.c;
-  const double r0 = static_cast<double>(RadiusOf(element)) * zoom *
-                    static_cast<double>(CurrentSettings().RadiusFactor) * 20.0 / c;
+  const double r0 = FlatRadius(element, zoom);
   int r = LimitRadius(r0);
   bool visible = true;
   const double f = PerspectiveScale(depth, &visible);
   if (!visible) return 0;
   if (View().PerspectiveOn) r = LimitRadius(r * f);
   return r;
+}
+
+double PlaneRadius(int element, float depth, float zoom) {
+  const double r0 = FlatRadius(element, zoom);
+  bool visible = true;
+  const double f = PerspectiveScale(depth, &visible);
+  const double r = View().PerspectiveOn ? r0 * f : r0;
+  return visible && r > 0 ? std::min(r, static_cast<double>(kMaxAtomRadius)) : 0.0;
 }
 
 double BondRimShift(const ViewPoint& from, const ViewPoint& to, int r) {
@@ -50,14 +63,20 @@ double BondRimShift(const ViewPoint& from, const ViewPoint& to, int r) {
   return std::atan(phi) * r;
 }
 
-PixelPoint BondStart(PixelPoint at, PixelPoint p1, PixelPoint p2, double s) {
-  const double dx = static_cast<double>(p2.x) - p1.x;
-  const double dy = static_cast<double>(p2.y) - p1.y;
+PlanePoint PlaneBondStart(PlanePoint at, PlanePoint p1, PlanePoint p2, double s) {
+  const double dx = p2.x - p1.x;
+  const double dy = p2.y - p1.y;
   double length = std::sqrt(dx * dx + dy * dy);
   if (length == 0) length = 1;
-  const double x = std::trunc(at.x - 0.8 * s * (dx / length));
-  const double y = std::trunc(at.y - 0.8 * s * (dy / length));
-  return {static_cast<int>(x), static_cast<int>(y)};
+  return {at.x - 0.8 * s * (dx / length), at.y - 0.8 * s * (dy / length), at.visible};
+}
+
+PixelPoint BondStart(PixelPoint at, PixelPoint p1, PixelPoint p2, double s) {
+  auto plane = [](PixelPoint p) {
+    return PlanePoint{static_cast<double>(p.x), static_cast<double>(p.y)};
+  };
+  const PlanePoint start = PlaneBondStart(plane(at), plane(p1), plane(p2), s);
+  return {static_cast<int>(std::trunc(start.x)), static_cast<int>(std::trunc(start.y))};
 }
 
 const DegreeTable& SpeckleDegrees() {

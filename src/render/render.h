@@ -40,6 +40,8 @@ inline constexpr int kMaxAtomRadius = 16383;
 // The radius in pixels of an atom of `element` at depth p1 drawn at `zoom`, with the
 // perspective shrinking or growing it; 0 at or behind the eye.
 int AtomRadius(int element, float depth, float zoom);
+// The same radius unrounded, for pictures finer than the screen.
+double PlaneRadius(int element, float depth, float zoom);
 
 // How far the start of a bond moves from the current atom's centre towards the other atom,
 // in units of the screen direction: arctan of the bond's angle to the depth axis (negative
@@ -53,5 +55,7 @@ struct PixelPoint {
 // The start of a bond drawn from the current atom at `at`: 0.8 s along the screen direction
 // from P1 to P2, backwards (s as BondRimShift gives it), cut towards zero.
 PixelPoint BondStart(PixelPoint at, PixelPoint p1, PixelPoint p2, double s);
+// The same start in unrounded picture coordinates.
+PlanePoint PlaneBondStart(PlanePoint at, PlanePoint p1, PlanePoint p2, double s);
 
 }  // namespace zire

@@ -20,13 +20,15 @@ bool ParseFinite(const std::string& text, double& v) {
 const char* UsageText() {
   return "usage: zire [--headless] [--script FILE] [--render OUT.png | DIR/] [--scale N] "
          "[--workdir DIR]\n"
-         "            [--info FILE] [--range XMIN YMIN ZMIN XMAX YMAX ZMAX] [CELLFILE...]\n";
+         "            [--info FILE] [--range XMIN YMIN ZMIN XMAX YMAX ZMAX] [CELLFILE...]\n"
+         "            [--export OUT.png|OUT.svg|OUT.pdf [--size WxH]] CELLFILE\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string* error) {
   CommandLine line;
   bool haveCell = false;
+  bool sized = false;
   auto fail = [&](const std::string& why) -> std::optional<CommandLine> {
     if (error) *error = why;
     return std::nullopt;
@@ -46,6 +48,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (arg == "--render") {
       if (!value(line.render)) return fail("--render needs a file");
       line.headless = true;
+    } else if (arg == "--export") {
+      if (!value(line.exportFile)) return fail("--export needs a file");
+      if (!PictureFormatOf(line.exportFile)) {
+        return fail("--export " + line.exportFile + ": " + std::string(kPictureFormatsText));
+      }
+      line.headless = true;
+    } else if (arg == "--size") {
+      std::string text;
+      const std::optional<PictureSize> size = value(text) ? ParsePictureSize(text) : std::nullopt;
+      if (!size) return fail("--size " + text + ": " + std::string(kPictureSizeText));
+      line.exportSize = *size;
+      sized = true;
     } else if (arg == "--info") {
       if (!value(line.cellFile)) return fail("--info needs a file");
       line.info = line.headless = haveCell = true;
@@ -72,6 +86,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!haveCell) line.cellFile = arg;  // a session opens the first
       haveCell = true;
     }
+  }
+  if (sized && line.exportFile.empty()) return fail("--size goes with --export");
+  if (!line.exportFile.empty() && (line.files.size() != 1 || !line.render.empty() || line.info)) {
+    return fail("--export needs one cell file and goes without --render and --info");
   }
   return line;
 }

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "export/export.h"  // PictureSize
+
 namespace zire {
 
 struct CommandLine {
   bool headless = false;
   std::string script;              // --script FILE: headless input
   std::string render;              // --render OUT.png: load, draw, write the screen, end
+  std::string exportFile;          // --export OUT: load, draw, write the picture as PNG, SVG or PDF
+  PictureSize exportSize;          // --size WxH of --export
   bool info = false;               // --info FILE: load, print the structure's facts as JSON, end
   int scale = 2;                   // --scale N: window pixels per screen pixel
   std::string workdir;             // --workdir DIR

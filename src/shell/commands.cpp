@@ -14,11 +14,12 @@
 #include "device/graphics.h"         // viewport
 #include "device/mouse.h"            // WaitForClick, MoveMouse, HideMouse, ShowMouse
 #include "editor/editor.h"           // EditCellFile
+#include "export/export.h"           // ExportPictureDialog
 #include "model/model.h"             // Model: file names, cell range, atom table
 #include "model/spacegroup.h"        // LoadSpaceGroup
 #include "options/options_dialog.h"  // OptionsDialog, AskPerspectiveFactor
 #include "options/radii_menu.h"
-#include "postscript/options.h"   // PostScriptOptions
+#include "postscript/options.h"   // PostScriptOptions, CurrentPsOptions
 #include "report/cell_listing.h"  // ShowCellListing
 #include "settings/radii.h"       // AskRadiusFactor
 #include "settings/settings.h"    // RotationAngle, PaperColor
@@ -211,7 +212,7 @@ bool PassGate(CommandCode code) {
   return true;
 }
 
-std::array<std::string, 13> CommandPanelEntries(bool perspectiveOn) {
+std::array<std::string, kPanelEntries> CommandPanelEntries(bool perspectiveOn) {
   return {"quit",
           "help",
           "reset",
@@ -224,7 +225,8 @@ std::array<std::string, 13> CommandPanelEntries(bool perspectiveOn) {
           "clip atoms",
           "rename clip.xyz",
           "connect A-B",
-          "kill connections"};
+          "kill connections",
+          "export picture"};
 }
 
 CommandCode ShowCommandPanel() {
@@ -232,7 +234,7 @@ CommandCode ShowCommandPanel() {
   const auto entries = CommandPanelEntries(View().PerspectiveOn);
   HideMouse();
   SaveArea(73, Y(60), 250, Y(475), 2);
-  for (int i = 0; i < 13; ++i) {
+  for (int i = 0; i < kPanelEntries; ++i) {
     DrawPanel(85, Y(63 + 14 * i), 150, 14, 1, 7, 8);
     ShadowText(95, Y(67 + 14 * i), 3, entries[static_cast<size_t>(i)]);
   }
@@ -267,6 +269,11 @@ std::array<double, 3> ParseTriple(std::string_view text) {
     rest.erase(0, blank == std::string::npos ? rest.size() : blank + 1);
   }
   return values;
+}
+
+PictureLabels PictureLabelsOfPage() {
+  const PsOptions& o = CurrentPsOptions();
+  return {o.PsLabelsOn, static_cast<double>(o.PsLabelSize)};
 }
 
 void RunCommand(CommandCode code, const MouseResult& click) {
@@ -349,6 +356,8 @@ void RunCommand(CommandCode code, const MouseResult& click) {
     case kKillConnections:
       KillConnections();
       return Rebuild();
+    case kExportPicture:
+      return ExportPictureDialog(PictureLabelsOfPage());
     default:
       // No command here (0, the menu bar, panel rows without an entry) and the exit box (the
       // loop leaves).

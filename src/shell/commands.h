@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "device/mouse.h"    // MouseResult
+#include "export/export.h"   // PictureLabels
 #include "model/generate.h"  // CellRange
 
 namespace zire {
@@ -59,6 +60,7 @@ enum : CommandCode {
   kRenameClip = 311,
   kConnectAtoms = 312,
   kKillConnections = 313,
+  kExportPicture = 314,
   kPanelOutside = 333,
 };
 
@@ -90,12 +92,13 @@ CommandCode CommandOfClick(const MouseResult& click);
 // exit box while nothing is loaded; otherwise marks the input as loaded.
 bool PassGate(CommandCode code);
 
-// The pop-up panel of 13 entries; returns 300 + the row under the click ((y - 50) div 14),
+// The pop-up panel of 14 entries; returns 300 + the row under the click ((y - 50) div 14),
 // 301 for the right button, 333 beside the entries.
 CommandCode ShowCommandPanel();
 
 // The entry texts of the panel, top to bottom.
-std::array<std::string, 13> CommandPanelEntries(bool perspectiveOn);
+inline constexpr int kPanelEntries = 14;
+std::array<std::string, kPanelEntries> CommandPanelEntries(bool perspectiveOn);
 
 // The block of cells of the cell-range prompts' answers: a high corner of 0 0 0 is 1 1 1, and
 // no bound lies farther than a million cells from the origin.
@@ -103,6 +106,9 @@ CellRange CellRangeOf(const std::array<double, 3>& low, std::array<double, 3> hi
 
 // Three reals separated by blanks; missing or unreadable values are 0, extra ones ignored.
 std::array<double, 3> ParseTriple(std::string_view text);
+
+// The atom labels of an exported picture: those the PostScript options ask for.
+PictureLabels PictureLabelsOfPage();
 
 // Runs one command; `click` is the click that chose it (its position and buttons).
 void RunCommand(CommandCode code, const MouseResult& click);

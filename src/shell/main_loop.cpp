@@ -8,10 +8,11 @@
 #include "device/failure.h"         // Failure
 #include "device/mouse.h"           // WaitForClick
 #include "device/screenshot.h"      // WriteScreenPng
+#include "export/export.h"          // ExportPicture
 #include "model/model.h"            // CellFileName
 #include "options/settings_file.h"  // WriteSettings
 #include "render/redraw.h"          // Redraw, kRebuild
-#include "shell/commands.h"         // CommandOfClick, PassGate, RunCommand, Shell
+#include "shell/commands.h"         // CommandOfClick, PassGate, RunCommand, Shell, labels
 #include "shell/info.h"             // StructureInfoJson
 #include "shell/open.h"             // OpenCif, OpenCellByName, ReportFailure
 #include "shell/screen.h"           // DrawScreen, ShowFileName
@@ -53,6 +54,17 @@ int RenderRun(const CommandLine& line) {
   return status != 0 ? status : ProblemShown() ? 1 : 0;
 }
 
+// The picture of the structure as PNG, SVG or PDF; a refused structure gives no file.
+int ExportRun(const CommandLine& line) {
+  if (!OpenCommandLineFile(line.cellFile, true)) return 1;
+  std::string error;
+  if (!ExportPicture(line.exportFile, line.exportSize, PictureLabelsOfPage(), &error)) {
+    std::fprintf(stderr, "zire: %s\n", error.c_str());
+    return 1;
+  }
+  return ProblemShown() ? 1 : 0;
+}
+
 // The facts of the structure as one JSON object on standard output; a refused structure gives
 // nothing there, its message on standard error and status 1.
 int InfoRun(const CommandLine& line) {
@@ -72,6 +84,7 @@ std::optional<int> MainLoop(const CommandLine& line) {
   }
   if (!line.render.empty()) return RenderRun(line);
   if (line.info) return InfoRun(line);
+  if (!line.exportFile.empty()) return ExportRun(line);
   if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, false);
   for (;;) {
     MouseResult click = WaitForClick();

@@ -154,7 +154,7 @@ static int RenderProgram(const CommandLine& line) {
 
 int RunProgram(const CommandLine& line, WindowStarter startWindow) {
   ResetState();
-  if (!line.render.empty() || line.info) return RenderProgram(line);
+  if (!line.render.empty() || line.info || !line.exportFile.empty()) return RenderProgram(line);
   if (!StartBackend(line, startWindow)) return 1;
   PrepareWorkDir(line.workdir);
   InitMouse();  // the mouse before the graphics

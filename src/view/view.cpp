@@ -84,14 +84,33 @@ double PerspectiveScale(float depth, bool* visible) {
   return m / distance;
 }
 
-ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset) {
-  ProjectedPoint out;
+namespace {
+
+// A point's picture offsets from the centre, right and up, before rounding.
+PlanePoint ScaledPoint(const ViewPoint& p, float zoom) {
+  PlanePoint out;
   const double f = PerspectiveScale(p[0], &out.visible);
-  const double x = static_cast<double>(p[1]) * f * zoom;
-  const double y = static_cast<double>(p[2]) * f * zoom;
-  if (!std::isfinite(x) || !std::isfinite(y)) out.visible = false;
-  out.X = kPictureCentreX + RoundPixel(x) + viewState.ShiftX + stereoOffset;
-  out.Y = kPictureCentreY - RoundPixel(y) + viewState.ShiftY;
+  out.x = static_cast<double>(p[1]) * f * zoom;
+  out.y = static_cast<double>(p[2]) * f * zoom;
+  if (!std::isfinite(out.x) || !std::isfinite(out.y)) out.visible = false;
+  return out;
+}
+
+}  // namespace
+
+ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset) {
+  const PlanePoint s = ScaledPoint(p, zoom);
+  ProjectedPoint out;
+  out.visible = s.visible;
+  out.X = kPictureCentreX + RoundPixel(s.x) + viewState.ShiftX + stereoOffset;
+  out.Y = kPictureCentreY - RoundPixel(s.y) + viewState.ShiftY;
+  return out;
+}
+
+PlanePoint ProjectPlanePoint(const ViewPoint& p, float zoom, int stereoOffset) {
+  PlanePoint out = ScaledPoint(p, zoom);
+  out.x = kPictureCentreX + out.x + viewState.ShiftX + stereoOffset;
+  out.y = kPictureCentreY - out.y + viewState.ShiftY;
   return out;
 }
 

@@ -103,6 +103,13 @@ struct ProjectedPoint {
   bool visible = true;  // false at or behind the perspective eye
 };
 ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset);
+// The same point unrounded, for pictures finer than the screen: picture-area pixels as real
+// numbers, where pixel (X, Y) of ProjectPoint is the one whose centre lies nearest.
+struct PlanePoint {
+  double x = 0, y = 0;
+  bool visible = true;  // false at or behind the perspective eye
+};
+PlanePoint ProjectPlanePoint(const ViewPoint& p, float zoom, int stereoOffset);
 // The perspective scale m / (m + p1), 1 without perspective; 0 (and visible false) at or
 // behind the eye.
 double PerspectiveScale(float depth, bool* visible);
