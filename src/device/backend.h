@@ -19,6 +19,7 @@ struct Backend {
   void (*delay)(int ms) = nullptr;    // lets the time pass (input keeps flowing)
   void (*retrace)() = nullptr;        // waits for the next display refresh
   void (*cursorChanged)() = nullptr;  // hide counter, position or limits changed
+  void (*title)(const char* text) = nullptr;  // the window's title (the open file's name)
   int64_t (*clockMs)() = nullptr;     // milliseconds since start-up; null: the steady clock
   void (*stop)() = nullptr;           // closes what the backend opened
 };
