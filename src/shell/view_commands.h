@@ -14,6 +14,15 @@ void SetAngle();
 void SetZoomFactor();
 void ZoomOut();
 void ZoomIn();
+// Wheel notches: each one step of "zoom in" (positive) or "zoom out" within their bounds,
+// drawn once at the end, without the pause of a click.
+void ZoomByWheel(int notches);
+// A drag in the picture, by screen pixels since its last step: the structure turns about
+// the screen's vertical axis for horizontal motion and about its horizontal axis for
+// vertical motion, half a turn across the picture's width; drawn at once.
+void TurnByDrag(int dx, int dy);
+// A drag with the right button: the picture moves with the pointer; drawn at once.
+void ShiftByDrag(int dx, int dy);
 void StereoCloser();
 void StereoFarther();
 void ToggleStereo();
