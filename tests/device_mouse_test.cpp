@@ -60,8 +60,9 @@ TEST_F(MouseTest, HeldButtonEndsEveryWaitUntilReleased) {
 }
 
 TEST_F(MouseTest, NoPressIsLostAndATakenPressActsOnce) {
-  Script("wait 1\nwait 1\npress 10 20\nwait 1\nwait 1\nrelease\nclick 1 2\npress 5 6\n"
-         "wait 1\nrelease\nclick 7 8\n");
+  Script(
+      "wait 1\nwait 1\npress 10 20\nwait 1\nwait 1\nrelease\nclick 1 2\npress 5 6\n"
+      "wait 1\nrelease\nclick 7 8\n");
   // Pressed and released between two polls: seen once, where it was pressed.
   PointerMoved(30, 40);
   ButtonDown(kLeftIndex);
@@ -143,8 +144,8 @@ TEST(ScriptTest, DragStepsAreShortAndTheDragBackRetracesThem) {
       EXPECT_LE(std::abs(there[i].second - previous.second), headless::kDragStep);
       previous = there[i];
       // The way back passes the same points in reverse.
-      const auto& expected = i + 1 < there.size() ? there[there.size() - 2 - i]
-                                                  : std::make_pair(c.x1, c.y1);
+      const auto& expected =
+          i + 1 < there.size() ? there[there.size() - 2 - i] : std::make_pair(c.x1, c.y1);
       EXPECT_EQ(back[i], expected);
     }
   }

@@ -167,7 +167,8 @@ constexpr int kMaxFreeNames = 1000;  // NAME.EXT, NAME1.EXT .. NAME999.EXT
 std::string CandidateName(const std::string& name, int k) {
   if (k == 0) return name;
   const size_t dot = name.rfind('.');
-  return name.substr(0, dot) + std::to_string(k) + (dot == std::string::npos ? "" : name.substr(dot));
+  return name.substr(0, dot) + std::to_string(k) +
+         (dot == std::string::npos ? "" : name.substr(dot));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void PumpInput(bool waiting);
 void PresentScreen();
 void BackendDelay(int ms);
 void BackendRetrace();
-void BackendCursorChanged();  // hide counter or position or limits changed
+void BackendCursorChanged();                  // hide counter or position or limits changed
 void BackendTitle(const std::string& title);  // the window's title, where there is one
 
 // Input events as the backends deliver them. Every backend (window, script, browser) calls
@@ -49,8 +49,8 @@ void BackendTitle(const std::string& title);  // the window's title, where there
 void PointerMoved(int x, int y);  // screen pixels; clamped to the limits
 void ButtonDown(int button);      // a ButtonIndex
 void ButtonUp(int button);
-void KeyTyped(int key);            // a Key code: a code-page-437 character or a special key
-void WheelTurned(int notches);     // positive: away from the user
+void KeyTyped(int key);              // a Key code: a code-page-437 character or a special key
+void WheelTurned(int notches);       // positive: away from the user
 void FileDropped(std::string path);  // a file let go over the window
 
 }  // namespace zire

@@ -22,7 +22,6 @@ void ReleaseSeenClick() {
   }
 }
 
-
 }  // namespace
 
 void InitMouse() {

@@ -25,10 +25,10 @@ struct MouseResult {
 };
 
 struct PressInfo {
-  int state = 0;      // buttons down now, less those whose press a screen took (TakePress)
-  int pressed = 0;    // buttons pressed since the last call, also when already up again
-  int count = 0;      // presses of the left button since the last call
-  int x = 0, y = 0;   // where the last press was
+  int state = 0;     // buttons down now, less those whose press a screen took (TakePress)
+  int pressed = 0;   // buttons pressed since the last call, also when already up again
+  int count = 0;     // presses of the left button since the last call
+  int x = 0, y = 0;  // where the last press was
   // What a wait for a click answers to: a button down, or a press too short to be seen down.
   int Down() const { return state | pressed; }
 };

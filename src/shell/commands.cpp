@@ -2,13 +2,13 @@
 #include "shell/commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
-#include <cctype>
 #include <cmath>
-#include <optional>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "device/clock.h"            // Delay
@@ -149,8 +149,8 @@ std::optional<std::string> NameInFolder(const char* folder, const fs::path& file
   }
   std::string text;
   if (!fs::is_regular_file(file, ec) || !ReadWholeFile(file, text)) {
-    ShowProblem(file.filename().string() + ": file cannot be read!", file.string() +
-                                                                        ": file cannot be read!");
+    ShowProblem(file.filename().string() + ": file cannot be read!",
+                file.string() + ": file cannot be read!");
     return std::nullopt;
   }
   const KeptFile kept = KeepUnderFreeName(folder, file.filename().string(), text);

@@ -170,8 +170,8 @@ TEST_F(HandsE2eTest, DroppedFilesOpenAsIfChosen) {
   const fs::path outside = dir.path / "elsewhere";
   fs::create_directories(outside);
   WriteText(outside / "salt.cel", Bundled("NACL.CEL"));
-  WriteText(outside / "quartz.cif", ReadText(fs::path(ZIRE_SOURCE_DIR) / "tests" / "data" /
-                                             "cif" / "quartz.cif"));
+  WriteText(outside / "quartz.cif",
+            ReadText(fs::path(ZIRE_SOURCE_DIR) / "tests" / "data" / "cif" / "quartz.cif"));
   Cell("NACL.CEL", Bundled("NACL.CEL"));
   // A cell file from elsewhere is copied into CELL/ and opened; one of CELL/ opens itself; a
   // CIF opens as the list opens it.
@@ -189,10 +189,10 @@ TEST_F(HandsE2eTest, DroppedFilesOpenAsIfChosen) {
   for (const std::string& bad :
        {(outside / "missing.cel").string(), (outside / "notes.txt").string()}) {
     SCOPED_TRACE(bad);
-    test::WriteText(dir.path / "script", Shot("before") + "drop " + bad + "\n" +
-                                             Shot("message") + "click 300 300\n" + Shot("after"));
-    RunResult run = RunZire({"--script", (dir.path / "script").string(), "--workdir",
-                             work.string(), "nacl"});
+    test::WriteText(dir.path / "script", Shot("before") + "drop " + bad + "\n" + Shot("message") +
+                                             "click 300 300\n" + Shot("after"));
+    RunResult run =
+        RunZire({"--script", (dir.path / "script").string(), "--workdir", work.string(), "nacl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(bad), std::string::npos) << run.err;
     EXPECT_GT(Differences(Screen("message"), Screen("before")), 100);

@@ -60,10 +60,12 @@ struct KeyName {
   int key;
 };
 constexpr KeyName kKeyNames[] = {
-    {"Enter", kKeyEnter},   {"Esc", kKeyEscape},     {"Escape", kKeyEscape},
-    {"Backspace", kKeyBackspace}, {"Tab", kKeyTab},  {"Space", ' '},
-    {"Up", kKeyUp},         {"Down", kKeyDown},      {"Left", kKeyLeft},
-    {"Right", kKeyRight},   {"PageUp", kKeyPageUp},  {"PageDown", kKeyPageDown},
+    {"Enter", kKeyEnter},   {"Esc", kKeyEscape},
+    {"Escape", kKeyEscape}, {"Backspace", kKeyBackspace},
+    {"Tab", kKeyTab},       {"Space", ' '},
+    {"Up", kKeyUp},         {"Down", kKeyDown},
+    {"Left", kKeyLeft},     {"Right", kKeyRight},
+    {"PageUp", kKeyPageUp}, {"PageDown", kKeyPageDown},
     {"Home", kKeyHome},     {"End", kKeyEnd},
 };
 

@@ -16,7 +16,20 @@ namespace zire::headless {
 // One script line, read: what it asks for and its values. "key" and "type" both give the
 // keys to type. A drag is a press, moves in steps and a release, each taken at a poll of
 // its own.
-enum class ScriptVerb { None, Click, Press, Release, Move, Keys, Wait, Shot, Clock, Drag, Wheel, Drop };
+enum class ScriptVerb {
+  None,
+  Click,
+  Press,
+  Release,
+  Move,
+  Keys,
+  Wait,
+  Shot,
+  Clock,
+  Drag,
+  Wheel,
+  Drop
+};
 struct ScriptStep {
   ScriptVerb verb = ScriptVerb::None;  // None: an empty line or a comment
   int x = 0, y = 0, button = 0;        // a ButtonIndex

@@ -40,7 +40,7 @@ struct WindowState {
   int cursorApplied = -1;  // SDL_ENABLE / SDL_DISABLE last set, -1 before the first
   std::optional<SDL_Rect> confineApplied;
   bool confined = false;
-  bool pointerKnown = false;             // the pointer has been seen over the window
+  bool pointerKnown = false;       // the pointer has been seen over the window
   int pointerX = 0, pointerY = 0;  // where it is, in screen pixels, unclamped
 };
 
@@ -311,8 +311,8 @@ void Handle(const SDL_Event& event) {
       KeyDown(event.key);
       break;
     case SDL_MOUSEWHEEL: {
-      const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
-                                                                          : event.wheel.y;
+      const int notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       if (notches != 0) WheelTurned(notches);
       break;
     }
