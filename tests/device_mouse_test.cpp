@@ -125,12 +125,17 @@ TEST(ScriptTest, NewLinesAreReadOrRefused) {
                           "wheel x", "key F0", "key F13", "key Upp", "drop"}) {
     EXPECT_FALSE(headless::ParseLine(bad, step, &error)) << bad;
   }
+  // Ends far off the screen are taken onto it: a handful of steps, not millions.
+  const auto far = headless::DragPoints(-2000000000, 5, 2000000000, 5);
+  EXPECT_EQ(far.size(), 80u);
+  EXPECT_EQ(far.back(), std::make_pair(639, 5));
 }
 
 TEST(ScriptTest, DragStepsAreShortAndTheDragBackRetracesThem) {
   struct Case {
     int x1, y1, x2, y2;
-  } cases[] = {{0, 0, 20, 0}, {300, 250, 483, 250}, {10, 10, -7, 33}, {5, 5, 5, 5}};
+  } cases[] = {
+      {0, 0, 20, 0}, {300, 250, 483, 250}, {10, 10, 0, 33}, {5, 5, 5, 5}, {639, 0, 0, 479}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x1) + " " + std::to_string(c.y1) + " " + std::to_string(c.x2) +
                  " " + std::to_string(c.y2));

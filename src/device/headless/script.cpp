@@ -2,6 +2,7 @@
 // is virtual, so Delay and waits pass at once.
 #include "device/headless/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <deque>
@@ -11,6 +12,7 @@
 
 #include "device/backend.h"
 #include "device/clock.h"
+#include "device/graphics.h"  // kScreenWidth, kScreenHeight
 #include "device/input.h"
 #include "device/keyboard.h"  // Key
 #include "device/mouse.h"     // ButtonIndex
@@ -92,6 +94,10 @@ std::optional<int> KeyNamed(std::string_view name) {
 }
 
 std::vector<std::pair<int, int>> DragPoints(int x1, int y1, int x2, int y2) {
+  x1 = std::clamp(x1, 0, kScreenWidth - 1);
+  x2 = std::clamp(x2, 0, kScreenWidth - 1);
+  y1 = std::clamp(y1, 0, kScreenHeight - 1);
+  y2 = std::clamp(y2, 0, kScreenHeight - 1);
   const int dx = x2 - x1, dy = y2 - y1;
   const int n = std::max(1, (std::max(std::abs(dx), std::abs(dy)) + kDragStep - 1) / kDragStep);
   // Floor division: the drag back visits the same points in reverse.

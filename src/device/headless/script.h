@@ -45,7 +45,8 @@ struct ScriptStep {
 std::optional<int> KeyNamed(std::string_view name);
 
 // The pointer positions of a drag after its press, the last one its end: steps of at most
-// kDragStep pixels, the same points in reverse for the drag back.
+// kDragStep pixels, the same points in reverse for the drag back. Both ends are taken onto
+// the screen first, as the pointer cannot leave it.
 inline constexpr int kDragStep = 8;
 std::vector<std::pair<int, int>> DragPoints(int x1, int y1, int x2, int y2);
 // Reads one line without doing it; false with a message naming the line for one it cannot
