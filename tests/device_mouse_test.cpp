@@ -1,6 +1,11 @@
 // Mouse and keyboard semantics over scripted input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "device/headless/script.h"
 #include "device/input.h"
 #include "device/keyboard.h"
@@ -52,6 +57,103 @@ TEST_F(MouseTest, HeldButtonEndsEveryWaitUntilReleased) {
   MouseResult next = WaitForClick();  // the release passes, the click ends the wait
   EXPECT_EQ(next.buttons, 1);
   EXPECT_EQ(next.x, 1);
+}
+
+TEST_F(MouseTest, NoPressIsLostAndATakenPressActsOnce) {
+  Script(
+      "wait 1\nwait 1\npress 10 20\nwait 1\nwait 1\nrelease\nclick 1 2\npress 5 6\n"
+      "wait 1\nrelease\nclick 7 8\n");
+  // Pressed and released between two polls: seen once, where it was pressed.
+  PointerMoved(30, 40);
+  ButtonDown(kLeftIndex);
+  PointerMoved(50, 60);
+  ButtonUp(kLeftIndex);
+  MouseResult quick = WaitForClick();
+  EXPECT_EQ(quick.buttons, kLeftButton);
+  EXPECT_EQ(quick.x, 30);
+  EXPECT_EQ(quick.y, 40);
+  // A held press taken: seen up until released; the next press ends the next wait.
+  EXPECT_EQ(TakeClick().x, 10);
+  EXPECT_EQ(WaitForClick().x, 1);
+  // A wait for a click or a key takes the press it returns.
+  EXPECT_EQ(WaitForClickOrKey().x, 5);
+  EXPECT_EQ(WaitForClickOrKey().x, 7);
+}
+
+TEST_F(MouseTest, TheMainScreenWaitsForPressesKeysWheelAndDrops) {
+  Script("wheel 3\nkey PageUp\ndrop /some where/x.cel\nwheel -1\nkey F12\ndrag 0 0 20 0\n");
+  using Kind = InputEvent::Kind;
+  InputEvent e = WaitForInput();
+  EXPECT_EQ(e.kind, Kind::Wheel);
+  EXPECT_EQ(e.notches, 3);
+  e = WaitForInput();
+  EXPECT_EQ(e.kind, Kind::Key);
+  EXPECT_EQ(e.key, kKeyPageUp);
+  e = WaitForInput();
+  EXPECT_EQ(e.kind, Kind::Drop);
+  EXPECT_EQ(e.path, "/some where/x.cel");
+  EXPECT_EQ(WaitForInput().notches, -1);
+  EXPECT_EQ(WaitForInput().key, kKeyF12);
+  e = WaitForInput();
+  EXPECT_EQ(e.kind, Kind::Press);
+  EXPECT_EQ(e.buttons, kLeftButton);
+  // The drag's moves, one a poll, then its release.
+  std::vector<int> xs;
+  for (PointerStep step; (step = FollowPress(kLeftButton)).held;) xs.push_back(step.x);
+  EXPECT_EQ(xs, (std::vector<int>{6, 13, 20}));
+  EXPECT_EQ(GetMouse().x, 20);
+}
+
+TEST_F(MouseTest, SpecialKeysAreNoCharacters) {
+  Script("key Up\nkey F1\nkey End\ntype a\n");
+  for (int want : {int{kKeyUp}, int{kKeyF1}, int{kKeyEnd}}) {
+    const int key = ReadKey();
+    EXPECT_EQ(key, want);
+    EXPECT_FALSE(IsCharacterKey(key));
+  }
+  EXPECT_EQ(ReadKey(), 'a');
+}
+
+TEST(ScriptTest, NewLinesAreReadOrRefused) {
+  headless::ScriptStep step;
+  std::string error;
+  for (const char* good : {"drag 1 2 3 4", "drag 1 2 3 4 right", "wheel -2", "key F12",
+                           "key PageDown", "drop a b.cel"}) {
+    EXPECT_TRUE(headless::ParseLine(good, step, &error)) << good << ": " << error;
+  }
+  for (const char* bad : {"drag 1 2 3", "drag 1 2 3 4 middle", "drag 1 2 3 4 left 5", "wheel 0",
+                          "wheel x", "key F0", "key F13", "key Upp", "drop"}) {
+    EXPECT_FALSE(headless::ParseLine(bad, step, &error)) << bad;
+  }
+  // Ends far off the screen are taken onto it: a handful of steps, not millions.
+  const auto far = headless::DragPoints(-2000000000, 5, 2000000000, 5);
+  EXPECT_EQ(far.size(), 80u);
+  EXPECT_EQ(far.back(), std::make_pair(639, 5));
+}
+
+TEST(ScriptTest, DragStepsAreShortAndTheDragBackRetracesThem) {
+  struct Case {
+    int x1, y1, x2, y2;
+  } cases[] = {
+      {0, 0, 20, 0}, {300, 250, 483, 250}, {10, 10, 0, 33}, {5, 5, 5, 5}, {639, 0, 0, 479}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x1) + " " + std::to_string(c.y1) + " " + std::to_string(c.x2) +
+                 " " + std::to_string(c.y2));
+    auto there = headless::DragPoints(c.x1, c.y1, c.x2, c.y2);
+    auto back = headless::DragPoints(c.x2, c.y2, c.x1, c.y1);
+    ASSERT_EQ(there.size(), back.size());
+    EXPECT_EQ(there.back(), std::make_pair(c.x2, c.y2));
+    std::pair<int, int> previous{c.x1, c.y1};
+    for (size_t i = 0; i < there.size(); ++i) {
+      EXPECT_LE(std::abs(there[i].first - previous.first), headless::kDragStep);
+      EXPECT_LE(std::abs(there[i].second - previous.second), headless::kDragStep);
+      previous = there[i];
+      // The way back passes the same points in reverse.
+      const auto& expected =
+          i + 1 < there.size() ? there[there.size() - 2 - i] : std::make_pair(c.x1, c.y1);
+      EXPECT_EQ(back[i], expected);
+    }
+  }
 }
 
 TEST_F(MouseTest, BothButtonsGiveStateThree) {

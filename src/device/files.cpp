@@ -160,6 +160,44 @@ bool ReadDataFile(const fs::path& path, std::string& content) {
   return true;
 }
 
+namespace {
+
+constexpr int kMaxFreeNames = 1000;  // NAME.EXT, NAME1.EXT .. NAME999.EXT
+
+std::string CandidateName(const std::string& name, int k) {
+  if (k == 0) return name;
+  const size_t dot = name.rfind('.');
+  return name.substr(0, dot) + std::to_string(k) +
+         (dot == std::string::npos ? "" : name.substr(dot));
+}
+
+}  // namespace
+
+KeptFile KeepUnderFreeName(std::string_view folder, const std::string& name,
+                           std::string_view content) {
+  std::error_code ec;
+  fs::create_directories(ResolvePath(folder), ec);
+  for (int k = 0; k < kMaxFreeNames; ++k) {
+    const std::string candidate = CandidateName(name, k);
+    const fs::path target = ResolvePath(std::string(folder) + "\\" + candidate);
+    std::string old;
+    const bool exists = fs::exists(target, ec) || ec;
+    if (exists) {
+      // Another file, or something that is no file: never replaced.
+      if (fs::is_regular_file(target, ec) && ReadWholeFile(target, old) && old == content) {
+        return {KeptFile::Outcome::AlreadyThere, candidate, {}};
+      }
+      continue;
+    }
+    std::string error;
+    if (!WriteFileAtomic(target, content, &error)) {
+      return {KeptFile::Outcome::WriteFailed, candidate, error};
+    }
+    return {KeptFile::Outcome::Written, candidate, {}};
+  }
+  return {KeptFile::Outcome::NoFreeName, name, {}};
+}
+
 bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error) {
   return WriteFileAtomic(
       path, [content](const TextSink& put) { put(content); }, error);

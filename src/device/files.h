@@ -39,6 +39,17 @@ using TextSink = std::function<void(std::string_view piece)>;
 bool WriteFileAtomic(const fs::path& path, const std::function<void(const TextSink&)>& write,
                      std::string* error);
 
+// A text kept in a folder of the working directory under a name of its own, never replacing
+// another file: NAME.EXT, else NAME1.EXT .. NAME999.EXT, the first that is free or already
+// holds the same text (then nothing is written).
+struct KeptFile {
+  enum class Outcome { Written, AlreadyThere, WriteFailed, NoFreeName } outcome;
+  std::string name;   // the name used (for WriteFailed, the one that could not be written)
+  std::string error;  // why writing failed
+};
+KeptFile KeepUnderFreeName(std::string_view folder, const std::string& name,
+                           std::string_view content);
+
 // Creates the folders of the working directory and copies what is missing from
 // `bundled` (the data/ folder of the installation), overwriting nothing.
 void SetupWorkDir(const fs::path& bundled);

@@ -2,6 +2,8 @@
 #include "device/input.h"
 
 #include <algorithm>
+#include <cstdlib>  // std::abs
+#include <utility>
 
 #include "device/backend.h"
 
@@ -56,28 +58,47 @@ void BackendCursorChanged() {
   if (activeBackend.cursorChanged) activeBackend.cursorChanged();
 }
 
+void BackendTitle(const std::string& title) {
+  if (activeBackend.title) activeBackend.title(title.c_str());
+}
+
 void PointerMoved(int x, int y) {
   inputState.x = std::clamp(x, inputState.xmin, inputState.xmax);
   inputState.y = std::clamp(y, inputState.ymin, inputState.ymax);
+  if (inputState.buttons != 0) {
+    inputState.travel = std::max({inputState.travel, std::abs(inputState.x - inputState.pressX),
+                                  std::abs(inputState.y - inputState.pressY)});
+  }
 }
 
 void ButtonDown(int button) {
   if (button < kLeftIndex || button > kMiddleIndex) return;
-  inputState.buttons |= 1 << button;
-  if (button == kLeftIndex) {
-    ++inputState.leftPresses;
-    inputState.pressX = inputState.x;
-    inputState.pressY = inputState.y;
-  }
+  const int bit = 1 << button;
+  inputState.buttons |= bit;
+  inputState.pressed |= bit;
+  inputState.taken &= ~bit;  // a new press of its own
+  inputState.pressX = inputState.x;
+  inputState.pressY = inputState.y;
+  inputState.travel = 0;
+  if (button == kLeftIndex) ++inputState.leftPresses;
 }
 
 void ButtonUp(int button) {
   if (button < kLeftIndex || button > kMiddleIndex) return;
   inputState.buttons &= ~(1 << button);
+  inputState.taken &= ~(1 << button);
 }
 
-void KeyTyped(uint8_t key) {
+void KeyTyped(int key) {
   inputState.keys.push_back(key);
+}
+
+void WheelTurned(int notches) {
+  inputState.wheel += notches;
+}
+
+void FileDropped(std::string path) {
+  inputState.droppedFiles.push_back(std::move(path));
 }
 
 }  // namespace zire

@@ -11,10 +11,10 @@ bool KeyPressed() {
   return !Input().keys.empty();
 }
 
-uint8_t ReadKey() {
+int ReadKey() {
   while (!KeyPressed()) {
   }
-  uint8_t key = Input().keys.front();
+  int key = Input().keys.front();
   Input().keys.pop_front();
   return key;
 }

@@ -1,6 +1,8 @@
 // Mouse (see mouse.h): the operations of the pointer over the device input state.
 #include "device/mouse.h"
 
+#include <utility>
+
 #include "device/backend.h"
 #include "device/input.h"
 #include "device/keyboard.h"
@@ -16,6 +18,7 @@ void ReleaseSeenClick() {
   if (in.click == InputState::Click::Seen) {
     in.click = InputState::Click::None;
     in.buttons = 0;
+    in.taken = 0;
   }
 }
 
@@ -69,7 +72,8 @@ PressInfo GetPress() {
   // still see clicks (and a closed window) while a key sits in the queue.
   if (in.click == InputState::Click::None) PumpInput(true);
   if (!MousePresent()) return {};
-  PressInfo info{in.buttons, in.leftPresses, in.pressX, in.pressY};
+  PressInfo info{in.buttons & ~in.taken, in.pressed, in.leftPresses, in.pressX, in.pressY};
+  in.pressed = 0;
   in.leftPresses = 0;
   if (in.click == InputState::Click::Delivered) in.click = InputState::Click::Seen;
   return info;
@@ -91,29 +95,90 @@ void FreeMouse() {
   LimitMouse(0, 639, 0, 479);
 }
 
-MouseResult WaitForClick() {
-  int state = 0;
-  while ((state = GetPress().state) == 0) {
-  }
+MouseResult ClickOf(const PressInfo& press) {
+  if (press.pressed != 0) return {press.x, press.y, press.Down()};
   MouseResult at = GetMouse();
-  return {at.x, at.y, state};
+  return {at.x, at.y, press.Down()};
+}
+
+MouseResult WaitForClick() {
+  PressInfo press;
+  while ((press = GetPress()).Down() == 0) {
+  }
+  return ClickOf(press);
+}
+
+void TakePress() {
+  InputState& in = Input();
+  in.taken |= in.buttons;
+}
+
+MouseResult TakeClick() {
+  MouseResult click = WaitForClick();
+  TakePress();
+  return click;
 }
 
 ClickOrKey WaitForClickOrKey() {
   ClickOrKey result;
+  PressInfo press;
   do {
-    result.buttons = GetPress().state;
+    press = GetPress();
+    result.buttons = press.Down();
     if (KeyPressed()) {
       int key = ReadKey();
       if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
       result.key = key;
     }
   } while (result.key == kNoKey && result.buttons == 0);
+  if (result.buttons != 0) TakePress();
   if (result.key == kKeyEnter) result.buttons = kRightButton;
-  MouseResult at = GetMouse();
+  MouseResult at = result.buttons != 0 && press.pressed != 0 ? ClickOf(press) : GetMouse();
   result.x = at.x;
   result.y = at.y;
   return result;
+}
+
+InputEvent WaitForInput() {
+  InputState& in = Input();
+  for (;;) {
+    const PressInfo press = GetPress();
+    InputEvent event;
+    if (press.Down() != 0) {
+      const MouseResult click = ClickOf(press);
+      event.x = click.x;
+      event.y = click.y;
+      event.buttons = click.buttons;
+      return event;
+    }
+    event.x = in.x;
+    event.y = in.y;
+    if (!in.droppedFiles.empty()) {
+      event.kind = InputEvent::Kind::Drop;
+      event.path = std::move(in.droppedFiles.front());
+      in.droppedFiles.pop_front();
+      return event;
+    }
+    if (in.wheel != 0) {
+      event.kind = InputEvent::Kind::Wheel;
+      event.notches = std::exchange(in.wheel, 0);
+      return event;
+    }
+    if (KeyPressed()) {
+      event.kind = InputEvent::Kind::Key;
+      event.key = ReadKey();
+      return event;
+    }
+  }
+}
+
+PointerStep FollowPress(int button) {
+  InputState& in = Input();
+  ReleaseSeenClick();
+  // The same press: still down, and not let go and pressed again since.
+  auto held = [&] { return (in.buttons & button) != 0 && (in.pressed & button) == 0; };
+  if (MousePresent() && held() && in.click == InputState::Click::None) PumpInput(true);
+  return {in.x, in.y, MousePresent() && held(), in.travel};
 }
 
 void AdaptMouseToGraphics(int, int) {

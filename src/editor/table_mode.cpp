@@ -54,8 +54,9 @@ void RunTableMode() {
   TableCell shown;     // line 0: no cell framed
   int state = 0;
   do {
-    state = GetPress().state;
-    MouseResult at = GetMouse();
+    const MouseResult at = ClickOf(GetPress());
+    state = at.buttons;
+    if (state != 0) TakePress();
     TableCell cell = TableCellAt(at.x, at.y);
     if (!(cell == shown)) {
       if (shown.line != 0) FrameCell(shown, 0);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr size_t kLabelLength = 4;
 constexpr size_t kStatusChars = 34;  // what the status field shows
-constexpr int kMaxCellNames = 1000;  // NAME.CEL, NAME1.CEL .. NAME999.CEL
 
 [[noreturn]] void Problem(const std::string& file, std::string_view what) {
   fail(file, file + ": " + std::string(what));
@@ -90,12 +89,6 @@ std::string AtomLine(const CifSite& site) {
 }
 
 // The names a converted cell file may take: NAME.CEL, then NAME1.CEL, NAME2.CEL, ...
-std::string CandidateName(const std::string& cellName, int k) {
-  if (k == 0) return cellName;
-  const size_t dot = cellName.rfind('.');
-  return cellName.substr(0, dot) + std::to_string(k) + cellName.substr(dot);
-}
-
 std::string StatusNote(const CifStructure& cif, const CifConversion& c,
                        const std::optional<TableSetting>& setting, bool renamed) {
   if (renamed) {
@@ -220,27 +213,20 @@ CifConversion ConvertAndKeep(const fs::path& cifPath) {
   Converted c = Convert(cifPath);
   CifConversion& result = c.result;
   const std::string cellName = result.cellFileName;
-  std::error_code ec;
-  fs::create_directories(ResolvePath("CELL"), ec);
-  for (int k = 0; k < kMaxCellNames; ++k) {
-    const std::string name = CandidateName(cellName, k);
-    const fs::path target = ResolvePath("CELL\\" + name);
-    std::string old;
-    const bool exists = fs::exists(target, ec) || ec;
-    if (exists && !(fs::is_regular_file(target, ec) && ReadWholeFile(target, old) &&
-                    old == result.cellText)) {
-      continue;  // another structure's file, or something that is no file: never replaced
-    }
-    std::string error;
-    if (!exists && !WriteFileAtomic(target, result.cellText, &error)) {
-      Problem(c.cif.fileName, "CELL\\" + name + " cannot be written!");
-    }
-    result.cellFileName = name;
-    result.written = !exists;
-    result.note = StatusNote(c.cif, result, c.setting, k > 0);
-    return result;
+  const KeptFile kept = KeepUnderFreeName("CELL", cellName, result.cellText);
+  switch (kept.outcome) {
+    case KeptFile::Outcome::WriteFailed:
+      Problem(c.cif.fileName, "CELL\\" + kept.name + " cannot be written!");
+    case KeptFile::Outcome::NoFreeName:
+      Problem(c.cif.fileName, "no free name for its cell file in CELL\\!");
+    case KeptFile::Outcome::Written:
+    case KeptFile::Outcome::AlreadyThere:
+      break;
   }
-  Problem(c.cif.fileName, "no free name for its cell file in CELL\\!");
+  result.cellFileName = kept.name;
+  result.written = kept.outcome == KeptFile::Outcome::Written;
+  result.note = StatusNote(c.cif, result, c.setting, kept.name != cellName);
+  return result;
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include "shell/commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "device/clock.h"            // Delay
@@ -106,19 +108,23 @@ void SetCellRange() {
   Rebuild();
 }
 
-void OpenCell() {
-  if (!OpenCellFile()) return;  // a failed open keeps the structure and its bonds
+// A structure just opened from a cell file or a CIF: the bonds of the one before go, and it
+// is drawn.
+void ShowOpenedCell() {
   KillBonds();
   Model().xyzFileName.clear();  // the structure now comes from a cell file
   Rebuild();
   ShowFileName(Model().cellFileName);
 }
 
-void OpenXyz() {
+void OpenCell() {
+  if (!OpenCellFile()) return;  // a failed open keeps the structure and its bonds
+  ShowOpenedCell();
+}
+
+// A structure just imported from an XYZ file, drawn from a fresh view.
+void ShowImportedXyz() {
   ModelState& model = Model();
-  std::string name = model.xyzFileName;
-  if (!ChooseFile("XYZ\\*.xyz", name)) return;  // nothing chosen, nothing read
-  if (!OpenXyzFile(name)) return;
   ShowFileName(model.xyzFileName);
   // The view reset empties the name; it is kept while the imported structure is shown, so
   // that the cell listing knows the structure has no asymmetric unit of its own.
@@ -126,6 +132,40 @@ void OpenXyz() {
   ResetViewAndControls();
   model.xyzFileName = imported;
   Rebuild();
+}
+
+void OpenXyz() {
+  std::string name = Model().xyzFileName;
+  if (!ChooseFile("XYZ\\*.xyz", name)) return;  // nothing chosen, nothing read
+  if (OpenXyzFile(name)) ShowImportedXyz();
+}
+
+// The name under which a dropped file is found in `folder` of the working directory: its
+// own when it lies there, else that of a copy made there (never replacing another file).
+// Nothing, after a message, when it cannot be read or copied.
+std::optional<std::string> NameInFolder(const char* folder, const fs::path& file) {
+  std::error_code ec;
+  if (fs::equivalent(file.parent_path(), ResolvePath(folder), ec)) {
+    return file.filename().string();
+  }
+  std::string text;
+  if (!fs::is_regular_file(file, ec) || !ReadWholeFile(file, text)) {
+    ShowProblem(file.filename().string() + ": file cannot be read!",
+                file.string() + ": file cannot be read!");
+    return std::nullopt;
+  }
+  const KeptFile kept = KeepUnderFreeName(folder, file.filename().string(), text);
+  if (kept.outcome == KeptFile::Outcome::Written ||
+      kept.outcome == KeptFile::Outcome::AlreadyThere) {
+    return kept.name;
+  }
+  ShowProblem(std::string(folder) + "\\" + kept.name + " cannot be written!");
+  return std::nullopt;
+}
+
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 void ResetStructure() {
@@ -174,6 +214,35 @@ double DecimalValue(std::string_view text) {
 }
 
 }  // namespace
+
+void OpenDroppedFile(const std::string& path) {
+  const fs::path file(path);
+  const std::string type = LowerCase(file.extension().string());
+  bool opened = false;
+  if (type == ".cif") {
+    opened = OpenCif(file, true);
+    if (opened) ShowOpenedCell();
+  } else if (type == ".cel") {
+    const std::optional<std::string> name = NameInFolder("CELL", file);
+    opened = name && OpenCellByName(*name);
+    if (opened) ShowOpenedCell();
+  } else if (type == ".xyz") {
+    const std::optional<std::string> name = NameInFolder("XYZ", file);
+    opened = name && OpenXyzFile(*name);
+    if (opened) ShowImportedXyz();
+  } else {
+    const std::string why = ": not a cell file (.cel), CIF (.cif) or XYZ file (.xyz)!";
+    ShowProblem(file.filename().string() + why, file.string() + why);
+  }
+  if (opened) Shell().InputLoaded = true;
+}
+
+bool RepeatsWhileHeld(CommandCode code) {
+  return (code >= kRotateAxis2 && code <= kRotateAxis1) ||
+         (code >= kShiftUp && code <= kShiftLeft) || code == kZoomOut || code == kZoomIn ||
+         code == kStereoCloser || code == kStereoFarther || code == kStereoToggle ||
+         code == kPaperColour || code == kBoxToggle;
+}
 
 ShellState& Shell() {
   return shellState;
@@ -241,7 +310,7 @@ CommandCode ShowCommandPanel() {
   Delay(1000);
   MoveMouse(160, 200);
   ShowMouse();
-  MouseResult click = WaitForClick();
+  MouseResult click = TakeClick();
   CommandCode result = kPanelOutside;
   if (click.buttons == kRightButton) {
     result = kPanelQuit;

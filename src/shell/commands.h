@@ -110,6 +110,17 @@ std::array<double, 3> ParseTriple(std::string_view text);
 // The atom labels of an exported picture: those the PostScript options ask for.
 PictureLabels PictureLabelsOfPage();
 
+// The commands that a button held down repeats (turns, moves, zoom and stereo steps, the
+// paper colour, and once a second the stereo and box switches); every other command acts
+// once per press.
+bool RepeatsWhileHeld(CommandCode code);
+
+// A file dropped on the window, opened as if chosen: a cell file (.cel) or an XYZ file
+// (.xyz) from its folder of the working directory, or from a copy made there when it lies
+// elsewhere; a CIF (.cif) converted as the "*.cel" list does. A file that cannot be used is
+// reported and the structure shown stays.
+void OpenDroppedFile(const std::string& path);
+
 // Runs one command; `click` is the click that chose it (its position and buttons).
 void RunCommand(CommandCode code, const MouseResult& click);
 

@@ -93,7 +93,7 @@ int AskPage(int page, int pageCount) {
 // Waits for a click on a button that changes the page or quits; the new page, or 0 to quit.
 int NextPage(int page, int pageCount) {
   for (;;) {
-    MouseResult click = WaitForClick();
+    MouseResult click = TakeClick();
     switch (ActionAt(click.x, click.y)) {
       case HelpAction::Back:
         if (page > 1) return page - 1;

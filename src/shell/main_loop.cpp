@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <string>
 
-#include "device/failure.h"         // Failure
-#include "device/mouse.h"           // WaitForClick
+#include "device/mouse.h"           // WaitForInput
 #include "device/screenshot.h"      // WriteScreenPng
 #include "export/export.h"          // ExportPicture
 #include "model/model.h"            // CellFileName
 #include "options/settings_file.h"  // WriteSettings
 #include "render/redraw.h"          // Redraw, kRebuild
-#include "shell/commands.h"         // CommandOfClick, PassGate, RunCommand, Shell, labels
+#include "shell/commands.h"         // Shell, PictureLabelsOfPage
 #include "shell/info.h"             // StructureInfoJson
-#include "shell/open.h"             // OpenCif, OpenCellByName, ReportFailure
+#include "shell/main_input.h"       // DoMainInput
+#include "shell/open.h"             // OpenCif, OpenCellByName
 #include "shell/screen.h"           // DrawScreen, ShowFileName
 #include "shell/startup.h"          // CellFileNameFor, CifPathFor
 #include "shell/view_commands.h"    // InitView
@@ -86,22 +86,10 @@ std::optional<int> MainLoop(const CommandLine& line) {
   if (line.info) return InfoRun(line);
   if (!line.exportFile.empty()) return ExportRun(line);
   if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, false);
-  for (;;) {
-    MouseResult click = WaitForClick();
-    CommandCode code = CommandOfClick(click);
-    if (!PassGate(code)) continue;
-    if (code == kExit) {
-      WriteSettings();
-      return std::nullopt;
-    }
-    // Loads put the structure back themselves; whatever else a file refuses is shown, and the
-    // session goes on.
-    try {
-      RunCommand(code, click);
-    } catch (const Failure& failure) {
-      ReportFailure(failure);
-    }
+  while (DoMainInput(WaitForInput())) {
   }
+  WriteSettings();
+  return std::nullopt;
 }
 
 }  // namespace zire

@@ -6,6 +6,7 @@
 
 #include "device/clock.h"       // Now, Random, ResetRandom
 #include "device/graphics.h"    // lines, arcs, flood fill, pixels
+#include "device/input.h"       // BackendTitle
 #include "device/mouse.h"       // HideMouse, ShowMouse
 #include "settings/settings.h"  // PaperColor
 #include "ui/panels.h"          // DrawPanel, DrawField, shadowed text, viewports
@@ -296,6 +297,7 @@ void ShowFileName(std::string_view name) {
   UseStructureWindow();
   DrawField(60, Y(25), 170, 20, 0, 7);
   ShadowText(70, Y(32), 7, "file: " + std::string(name));
+  BackendTitle(std::string(name) + " - Zire");
 }
 
 }  // namespace zire

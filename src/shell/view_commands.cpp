@@ -1,6 +1,7 @@
 // The commands that change the view (see view_commands.h).
 #include "shell/view_commands.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -60,29 +61,78 @@ void SetZoomFactor() {
 
 namespace {
 
-// One zoom step to `next`. A factor that is not positive (a prompt answered with 0 or a
-// text) or a step that would leave the numbers behind is not taken: the zoom could never
-// come back from 0 or from infinity.
-void ZoomTo(float& zoom, double next) {
-  if (!(View().ZoomFactor > 0) || !(next > 0) || next > std::numeric_limits<float>::max()) return;
+// One zoom step to `next`; false when it is not taken. A factor that is not positive (a
+// prompt answered with 0 or a text) or a step that would leave the numbers behind is not
+// taken: the zoom could never come back from 0 or from infinity.
+bool ZoomTo(float& zoom, double next) {
+  if (!(View().ZoomFactor > 0) || !(next > 0) || next > std::numeric_limits<float>::max()) {
+    return false;
+  }
   zoom = static_cast<float>(next);
-  Redraw(kNoRotation);
-  Delay(kStepPaceMs);
+  return true;
 }
+
+// One step of "zoom in" or "zoom out" within their bounds, not yet drawn; false when the
+// zoom stays.
+bool ZoomStep(bool in) {
+  ViewState& v = View();
+  float& zoom = v.StereoOn ? v.StereoZoom : v.Zoom;
+  if (!in) return zoom > 1.4 && ZoomTo(zoom, zoom / v.ZoomFactor);
+  const double bound = v.StereoOn ? 500 : 1500;
+  return zoom < bound && ZoomTo(zoom, static_cast<double>(zoom) * v.ZoomFactor);
+}
+
+// Dragging across the picture's width turns the structure half a turn.
+constexpr float kDragDegreesPerPixel = 180.0f / (kPictureRight - kPictureLeft + 1);
 
 }  // namespace
 
 void ZoomOut() {
-  ViewState& v = View();
-  float& zoom = v.StereoOn ? v.StereoZoom : v.Zoom;
-  if (zoom > 1.4) ZoomTo(zoom, zoom / v.ZoomFactor);
+  if (!ZoomStep(false)) return;
+  Redraw(kNoRotation);
+  Delay(kStepPaceMs);
 }
 
 void ZoomIn() {
+  if (!ZoomStep(true)) return;
+  Redraw(kNoRotation);
+  Delay(kStepPaceMs);
+}
+
+void ZoomByWheel(int notches) {
+  bool changed = false;
+  for (int n = 0; n < std::abs(notches); ++n) changed = ZoomStep(notches > 0) || changed;
+  if (changed) Redraw(kNoRotation);
+}
+
+DragStart StartOfDrag() {
+  return {Model().atomTable, Frame()};
+}
+
+void TurnByDrag(const DragStart& start, int dx, int dy) {
+  Model().atomTable = start.table;
+  Frame() = start.frame;
+  // The side of the structure facing the viewer follows the pointer.
+  if (dx != 0) {
+    RotateView(kRotateVertical, dx > 0 ? kTurnPositive : kTurnNegative,
+               static_cast<float>(std::abs(dx)) * kDragDegreesPerPixel);
+  }
+  if (dy != 0) {
+    RotateView(kRotateHorizontal, dy > 0 ? kTurnPositive : kTurnNegative,
+               static_cast<float>(std::abs(dy)) * kDragDegreesPerPixel);
+  }
+  Redraw(kRebuild);  // a fresh depth order, no turn of its own
+}
+
+void ShiftByDrag(int dx, int dy) {
+  if (dx == 0 && dy == 0) return;
   ViewState& v = View();
-  float& zoom = v.StereoOn ? v.StereoZoom : v.Zoom;
-  const double bound = v.StereoOn ? 500 : 1500;
-  if (zoom < bound) ZoomTo(zoom, static_cast<double>(zoom) * v.ZoomFactor);
+  auto saturated = [](int value) {
+    return static_cast<int16_t>(std::clamp(value, int{INT16_MIN}, int{INT16_MAX}));
+  };
+  v.ShiftX = saturated(v.ShiftX + dx);
+  v.ShiftY = saturated(v.ShiftY + dy);
+  Redraw(kNoRotation);
 }
 
 void StereoCloser() {

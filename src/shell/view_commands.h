@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "model/generate.h"  // AtomTable
+#include "view/view.h"       // CellFrame
+
 namespace zire {
 
 void Rebuild();  // a redraw from a fresh depth order
@@ -14,6 +17,23 @@ void SetAngle();
 void SetZoomFactor();
 void ZoomOut();
 void ZoomIn();
+// Wheel notches: each one step of "zoom in" (positive) or "zoom out" within their bounds,
+// drawn once at the end, without the pause of a click.
+void ZoomByWheel(int notches);
+// What a drag turns from: the atom table and the cell frame as they were at its start.
+struct DragStart {
+  AtomTable table;
+  CellFrame frame;
+};
+DragStart StartOfDrag();
+// A drag in the picture, by screen pixels since its start: the structure as it was then,
+// turned about the screen's vertical axis for horizontal motion and about its horizontal
+// axis for vertical motion, half a turn across the picture's width; drawn at once. Turning
+// from the start, not step by step, brings back the very same picture when the pointer
+// comes back, whatever way it went.
+void TurnByDrag(const DragStart& start, int dx, int dy);
+// A drag with the right button: the picture moves with the pointer; drawn at once.
+void ShiftByDrag(int dx, int dy);
 void StereoCloser();
 void StereoFarther();
 void ToggleStereo();

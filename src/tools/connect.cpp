@@ -97,7 +97,7 @@ void ConnectAtoms() {
   DrawConnectPreview(style);
   bool okay = false;
   while (!okay) {
-    const MouseResult click = WaitForClick();
+    const MouseResult click = TakeClick();
     okay = ApplyConnectClick(style, click.x, click.y);
     DrawConnectPreview(style);
     Pause();

@@ -69,13 +69,15 @@ std::string EditLine(std::string_view prompt, std::string_view allowed, int maxL
   std::string text;
   SetFillStyle(SolidFill, 8);
   int buttons = 0;
-  uint8_t key = ' ';
+  int key = ' ';
   do {
     SetColor(11);
-    buttons = GetPress().state;
+    buttons = GetPress().Down();
     key = ' ';
     if (KeyPressed()) {
-      key = UpperCase(ReadKey());
+      key = ReadKey();
+      if (!IsCharacterKey(key)) continue;  // an arrow or function key types nothing
+      key = UpperCase(static_cast<uint8_t>(key));
       if (allowed.find(static_cast<char>(key)) != std::string_view::npos &&
           static_cast<int>(text.size()) < capacity) {
         text += static_cast<char>(key);
@@ -89,6 +91,7 @@ std::string EditLine(std::string_view prompt, std::string_view allowed, int maxL
       }
     }
   } while (buttons != kRightButton && key != kKeyEnter);
+  if (buttons != 0) TakePress();
   if (maxLength >= 0 && text.size() > static_cast<size_t>(maxLength)) text.resize(maxLength);
   Pause();
   return text;

@@ -67,8 +67,8 @@ int SelectName(const NameList& list) {
   int buttons = 0;
   Pause();
   do {
-    buttons = GetPress().state;
-    MouseResult at = GetMouse();
+    const MouseResult at = ClickOf(GetPress());
+    buttons = at.buttons;
     n = NameAt(at.x, at.y, list.rows);
     if (list.Holds(n) && n != highlighted) {
       HideMouse();
@@ -78,6 +78,7 @@ int SelectName(const NameList& list) {
       highlighted = n;
     }
   } while (buttons == 0);
+  TakePress();
   return list.Holds(n) ? n : 0;
 }
 

@@ -49,8 +49,9 @@ void ShowMessage(std::string_view text) {
   DrawMessageBox(text, kWaitingSlot);
   Pause();
   // Without a pointer (a rendering run) nobody can answer: the box shows for its pause only.
-  while (MousePresent() && GetPress().state == 0 && !KeyPressed()) {
+  while (MousePresent() && GetPress().Down() == 0 && !KeyPressed()) {
   }
+  TakePress();  // the click that closes the box acts nowhere else; a key stays to be read
   RestoreBox(kWaitingSlot);
   Pause();
 }

@@ -2,13 +2,17 @@
 // is virtual, so Delay and waits pass at once.
 #include "device/headless/script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "device/backend.h"
 #include "device/clock.h"
+#include "device/graphics.h"  // kScreenWidth, kScreenHeight
 #include "device/input.h"
 #include "device/keyboard.h"  // Key
 #include "device/mouse.h"     // ButtonIndex
@@ -21,6 +25,7 @@ namespace {
 struct ScriptState {
   std::vector<std::string> lines;
   size_t next = 0;
+  std::deque<ScriptStep> pending;  // the rest of a drag, one step a poll
   int64_t virtualMs = 0;
   std::string scriptName;
   size_t keysAtLastPoll = 0;  // keys waiting at the last poll
@@ -52,23 +57,19 @@ bool Position(const std::vector<std::string>& w, int& x, int& y) {
   return w.size() >= 3 && ToInt(w[1], x) && ToInt(w[2], y);
 }
 
-bool KeyByName(const std::string& name, uint8_t& key) {
-  if (name == "Enter")
-    key = kKeyEnter;
-  else if (name == "Esc" || name == "Escape")
-    key = kKeyEscape;
-  else if (name == "Backspace")
-    key = kKeyBackspace;
-  else if (name == "Tab")
-    key = kKeyTab;
-  else if (name == "Space")
-    key = ' ';
-  else if (name.size() == 1)
-    key = static_cast<uint8_t>(name[0]);
-  else
-    return false;
-  return true;
-}
+struct KeyName {
+  std::string_view name;
+  int key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Enter", kKeyEnter},   {"Esc", kKeyEscape},
+    {"Escape", kKeyEscape}, {"Backspace", kKeyBackspace},
+    {"Tab", kKeyTab},       {"Space", ' '},
+    {"Up", kKeyUp},         {"Down", kKeyDown},
+    {"Left", kKeyLeft},     {"Right", kKeyRight},
+    {"PageUp", kKeyPageUp}, {"PageDown", kKeyPageDown},
+    {"Home", kKeyHome},     {"End", kKeyEnd},
+};
 
 bool ParseClock(const std::vector<std::string>& w, DateTime& t) {
   return w.size() == 3 && std::sscanf(w[1].c_str(), "%d-%d-%d", &t.year, &t.month, &t.day) == 3 &&
@@ -78,6 +79,36 @@ bool ParseClock(const std::vector<std::string>& w, DateTime& t) {
 }
 
 }  // namespace
+
+std::optional<int> KeyNamed(std::string_view name) {
+  for (const KeyName& k : kKeyNames) {
+    if (k.name == name) return k.key;
+  }
+  if (name.size() == 1) return static_cast<uint8_t>(name[0]);
+  int number = 0;
+  if (name.size() >= 2 && name[0] == 'F' && ToInt(std::string(name.substr(1)), number) &&
+      number >= 1 && number <= 12) {
+    return kKeyF1 + number - 1;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::pair<int, int>> DragPoints(int x1, int y1, int x2, int y2) {
+  x1 = std::clamp(x1, 0, kScreenWidth - 1);
+  x2 = std::clamp(x2, 0, kScreenWidth - 1);
+  y1 = std::clamp(y1, 0, kScreenHeight - 1);
+  y2 = std::clamp(y2, 0, kScreenHeight - 1);
+  const int dx = x2 - x1, dy = y2 - y1;
+  const int n = std::max(1, (std::max(std::abs(dx), std::abs(dy)) + kDragStep - 1) / kDragStep);
+  // Floor division: the drag back visits the same points in reverse.
+  auto at = [n](int from, int d, int k) {
+    const int p = d * k;
+    return from + (p >= 0 ? p / n : -((-p + n - 1) / n));
+  };
+  std::vector<std::pair<int, int>> points;
+  for (int k = 1; k <= n; ++k) points.emplace_back(at(x1, dx, k), at(y1, dy, k));
+  return points;
+}
 
 bool ParseLine(std::string_view raw, ScriptStep& step, std::string* error) {
   step = ScriptStep{};
@@ -100,15 +131,25 @@ bool ParseLine(std::string_view raw, ScriptStep& step, std::string* error) {
     if (!Position(w, step.x, step.y)) return bad("bad position");
   } else if (verb == "key") {
     step.verb = ScriptVerb::Keys;
-    uint8_t key = 0;
-    if (w.size() != 2 || !KeyByName(w[1], key)) return bad("unknown key");
-    step.text = std::string(1, static_cast<char>(key));
+    const std::optional<int> key = w.size() == 2 ? KeyNamed(w[1]) : std::nullopt;
+    if (!key) return bad("unknown key");
+    step.keys = {*key};
   } else if (verb == "type") {
     step.verb = ScriptVerb::Keys;
     auto start = line.find("type") + 5;
     std::string_view text = start <= line.size() ? line.substr(start) : std::string_view{};
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
-    step.text = std::string(text);
+    for (char c : text) step.keys.push_back(static_cast<uint8_t>(c));
+  } else if (verb == "drag") {
+    step.verb = ScriptVerb::Drag;
+    step.button = ButtonNumber(w, 5);
+    if (w.size() < 5 || w.size() > 6 || !Position(w, step.x, step.y) || !ToInt(w[3], step.x2) ||
+        !ToInt(w[4], step.y2) || (step.button != kLeftIndex && step.button != kRightIndex)) {
+      return bad("bad drag, use drag X1 Y1 X2 Y2 [left|right]");
+    }
+  } else if (verb == "wheel") {
+    step.verb = ScriptVerb::Wheel;
+    if (w.size() != 2 || !ToInt(w[1], step.notches) || step.notches == 0) return bad("bad wheel");
   } else if (verb == "wait") {
     step.verb = ScriptVerb::Wait;
     if (w.size() != 2 || !ToInt(w[1], step.ms) || step.ms < 0) return bad("bad wait");
@@ -116,6 +157,14 @@ bool ParseLine(std::string_view raw, ScriptStep& step, std::string* error) {
     step.verb = ScriptVerb::Shot;
     if (w.size() != 2) return bad("shot needs a file name");
     step.text = w[1];
+  } else if (verb == "drop") {
+    step.verb = ScriptVerb::Drop;
+    auto start = line.find("drop") + 5;
+    std::string_view path = start <= line.size() ? line.substr(start) : std::string_view{};
+    while (!path.empty() && (path.back() == ' ' || path.back() == '\r')) path.remove_suffix(1);
+    while (!path.empty() && path.front() == ' ') path.remove_prefix(1);
+    if (path.empty()) return bad("drop needs a file");
+    step.text = std::string(path);
   } else if (verb == "clock") {
     step.verb = ScriptVerb::Clock;
     if (!ParseClock(w, step.clock)) return bad("bad clock, use YYYY-MM-DD HH:MM");
@@ -143,13 +192,33 @@ bool Apply(std::string_view raw, bool& consumesPoll, std::string* error) {
           step.verb == ScriptVerb::Click ? InputState::Click::Delivered : InputState::Click::None;
       break;
     case ScriptVerb::Release:
-      Input().buttons = 0;
+      for (int b : {kLeftIndex, kRightIndex, kMiddleIndex}) ButtonUp(b);
       break;
     case ScriptVerb::Move:
       PointerMoved(step.x, step.y);
       return true;
     case ScriptVerb::Keys:
-      for (char c : step.text) KeyTyped(static_cast<uint8_t>(c));
+      for (int key : step.keys) KeyTyped(key);
+      break;
+    case ScriptVerb::Drag:
+      PointerMoved(step.x, step.y);
+      ButtonDown(step.button);
+      Input().click = InputState::Click::None;
+      for (auto [x, y] : DragPoints(step.x, step.y, step.x2, step.y2)) {
+        ScriptStep move;
+        move.verb = ScriptVerb::Move;
+        move.x = x;
+        move.y = y;
+        script.pending.push_back(move);
+      }
+      step.verb = ScriptVerb::Release;
+      script.pending.push_back(step);
+      break;
+    case ScriptVerb::Wheel:
+      WheelTurned(step.notches);
+      break;
+    case ScriptVerb::Drop:
+      FileDropped(step.text);
       break;
     case ScriptVerb::Wait:
       script.virtualMs += step.ms;
@@ -189,6 +258,13 @@ void Pump(bool waiting) {
   }
   script.stalledPolls = 0;
   script.keysAtLastPoll = 0;
+  if (!script.pending.empty()) {  // the next step of a drag: a poll of its own
+    const ScriptStep step = script.pending.front();
+    script.pending.pop_front();
+    if (step.verb == ScriptVerb::Move) PointerMoved(step.x, step.y);
+    if (step.verb == ScriptVerb::Release) ButtonUp(step.button);
+    return;
+  }
   while (script.next < script.lines.size()) {
     bool consumes = false;
     std::string error;

@@ -40,10 +40,8 @@ struct WindowState {
   int cursorApplied = -1;  // SDL_ENABLE / SDL_DISABLE last set, -1 before the first
   std::optional<SDL_Rect> confineApplied;
   bool confined = false;
-  bool pointerKnown = false;             // the pointer has been seen over the window
-  int pointerX = 0, pointerY = 0;        // where it is, in screen pixels, unclamped
-  int pressedThisPump = 0;               // buttons gone down since the caller last looked
-  std::optional<SDL_Event> heldRelease;  // a release kept until the press was seen
+  bool pointerKnown = false;       // the pointer has been seen over the window
+  int pointerX = 0, pointerY = 0;  // where it is, in screen pixels, unclamped
 };
 
 WindowState windowState;
@@ -202,23 +200,65 @@ void TextTyped(std::string_view text) {
   }
 }
 
-void KeyDown(const SDL_KeyboardEvent& key) {
-  switch (key.keysym.sym) {
+// The keys without a character that the program reads; printable keys arrive as text input.
+std::optional<int> KeyOf(SDL_Keycode sym) {
+  switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      KeyTyped(kKeyEnter);
-      break;
+      return kKeyEnter;
     case SDLK_BACKSPACE:
-      KeyTyped(kKeyBackspace);
-      break;
+      return kKeyBackspace;
     case SDLK_ESCAPE:
-      KeyTyped(kKeyEscape);
-      break;
+      return kKeyEscape;
     case SDLK_TAB:
-      KeyTyped(kKeyTab);
-      break;
+      return kKeyTab;
+    case SDLK_UP:
+      return kKeyUp;
+    case SDLK_DOWN:
+      return kKeyDown;
+    case SDLK_LEFT:
+      return kKeyLeft;
+    case SDLK_RIGHT:
+      return kKeyRight;
+    case SDLK_PAGEUP:
+      return kKeyPageUp;
+    case SDLK_PAGEDOWN:
+      return kKeyPageDown;
+    case SDLK_HOME:
+      return kKeyHome;
+    case SDLK_END:
+      return kKeyEnd;
     default:
-      break;  // printable keys arrive as text input; keys without a character are not read
+      if (sym >= SDLK_F1 && sym <= SDLK_F12) return kKeyF1 + static_cast<int>(sym - SDLK_F1);
+      return std::nullopt;
+  }
+}
+
+void KeyDown(const SDL_KeyboardEvent& key) {
+  const std::optional<int> code = KeyOf(key.keysym.sym);
+  if (!code) return;
+  // A held key repeats only as fast as the program reads it, so that nothing runs on after
+  // it is let go.
+  if (key.repeat != 0 && !Input().keys.empty()) return;
+  KeyTyped(*code);
+}
+
+// Files let go over the window: each path to the program, in order.
+void Dropped(const SDL_DropEvent& drop) {
+  if (drop.type == SDL_DROPFILE && drop.file != nullptr) FileDropped(drop.file);
+  if (drop.file != nullptr) SDL_free(drop.file);
+}
+
+// Buttons let go while the window had no focus will not be seen released: those up now go
+// up, so that a drag ends. A button still held keeps its drag going, as the pointer's grab
+// keeps reporting its motion outside the window.
+void ReleaseButtons() {
+  const Uint32 held = SDL_GetGlobalMouseState(nullptr, nullptr);
+  const std::array<std::pair<int, Uint32>, 3> buttons{{{kLeftIndex, SDL_BUTTON_LMASK},
+                                                       {kRightIndex, SDL_BUTTON_RMASK},
+                                                       {kMiddleIndex, SDL_BUTTON_MMASK}}};
+  for (const auto& [button, mask] : buttons) {
+    if ((held & mask) == 0) ButtonUp(button);
   }
 }
 
@@ -237,15 +277,17 @@ void WindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_LEAVE:
       windowState.pointerKnown = false;
       break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      ReleaseButtons();
+      break;
     default:
       break;
   }
 }
 
-// One event into the input state. With `holdReleases`, the release of a button that went
-// down since the caller last looked is kept back for the next pump, so that a quick click
-// (press and release arriving together) is seen as a button down by the polling waits.
-void Handle(const SDL_Event& event, bool holdReleases) {
+// One event into the input state. A quick click (press and release arriving together) is
+// not lost: the device input keeps every press until a wait has seen it.
+void Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       throw InputClosed{};
@@ -259,17 +301,12 @@ void Handle(const SDL_Event& event, bool holdReleases) {
       int button = ButtonNumber(event.button.button);
       PointerAt(event.button.x, event.button.y);
       if (button < 0) break;
-      windowState.pressedThisPump |= 1 << button;
       ButtonDown(button);
       break;
     }
     case SDL_MOUSEBUTTONUP: {
       int button = ButtonNumber(event.button.button);
       if (button < 0) break;
-      if (holdReleases && (windowState.pressedThisPump & (1 << button))) {
-        windowState.heldRelease = event;
-        break;
-      }
       PointerAt(event.button.x, event.button.y);
       ButtonUp(button);
       break;
@@ -280,37 +317,38 @@ void Handle(const SDL_Event& event, bool holdReleases) {
     case SDL_KEYDOWN:
       KeyDown(event.key);
       break;
+    case SDL_MOUSEWHEEL: {
+      const int notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      if (notches != 0) WheelTurned(notches);
+      break;
+    }
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+      Dropped(event.drop);
+      break;
     default:
       break;
   }
 }
 
-// The release kept back by the last pump goes in first.
-void TakeHeldRelease() {
-  windowState.pressedThisPump = 0;
-  if (std::optional<SDL_Event> held = std::exchange(windowState.heldRelease, std::nullopt)) {
-    Handle(*held, false);
-  }
-}
-
-// Takes every pending event (up to a held release); true when there was any.
+// Takes every pending event; true when there was any.
 bool DrainEvents() {
   bool any = false;
   SDL_Event event;
-  while (!windowState.heldRelease && SDL_PollEvent(&event)) {
+  while (SDL_PollEvent(&event)) {
     any = true;
-    Handle(event, true);
+    Handle(event);
   }
   return any;
 }
 
 // Lets time pass until `deadline` while taking events as they come.
 void WaitUntil(uint64_t deadline) {
-  TakeHeldRelease();
   ApplyCursorVisibility();
   for (uint64_t now = NowMs(); now < deadline; now = NowMs()) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now))) Handle(event, false);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now))) Handle(event);
     if (windowState.exposed) window::Present();
   }
 }
@@ -352,7 +390,6 @@ void Pump(bool waiting) {
     if (waiting) throw InputClosed{};
     return;
   }
-  TakeHeldRelease();
   if (!waiting) {  // a busy caller sees the screen at a bounded rate
     DrainEvents();
     if (ScreenChanged() && NowMs() - windowState.lastPresentMs >= kBusyPresentMs) Present();
@@ -365,7 +402,7 @@ void Pump(bool waiting) {
   ApplyCursorVisibility();
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) {
-    Handle(event, true);
+    Handle(event);
     DrainEvents();
     if (windowState.exposed) Present();
   }
@@ -382,6 +419,10 @@ void Retrace() {
   if (ScreenChanged()) Present();  // with vsync this already waits for the refresh
   WaitUntil(windowState.lastRetraceMs + kRetraceMs);
   windowState.lastRetraceMs = NowMs();
+}
+
+void SetTitle(const char* text) {
+  if (windowState.window) SDL_SetWindowTitle(windowState.window, text);
 }
 
 void CursorChanged() {
@@ -434,6 +475,7 @@ bool StartWindow(const WindowOptions& options, std::string* error) {
                  .delay = window::Delay,
                  .retrace = window::Retrace,
                  .cursorChanged = window::CursorChanged,
+                 .title = window::SetTitle,
                  .stop = StopWindow});
   Graphics().dirty = true;
   return true;

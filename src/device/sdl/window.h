@@ -22,5 +22,6 @@ void Present();
 void Delay(int ms);    // keeps the window alive while the time passes
 void Retrace();        // waits for the next display refresh
 void CursorChanged();  // cursor visibility, warp and confinement follow Input()
+void SetTitle(const char* text);
 
 }  // namespace zire::window
