@@ -26,6 +26,8 @@ constexpr int kLabelColour = 7;
 // The buttons below the table: left edge, caption.
 constexpr int kButtonTop = 378;
 constexpr int kPerspectiveX = 254, kLoadRadiiX = 365, kRadiusFactorX = 476;
+// The "bonds on open" switch, in the free row between the table and the buttons.
+constexpr int kSwitchX = 32, kSwitchTop = 358, kSwitchWidth = 216, kSwitchHeight = 14;
 
 ElementEntry& Element(int z) {
   return Elements().entry[static_cast<size_t>(z)];
@@ -89,6 +91,11 @@ void DrawPlainButton(int x, std::string_view caption) {
   DrawBevel(x - 1, kButtonTop - 1, 106, 34, 7, 0);
 }
 
+void DrawBondsSwitch() {
+  DrawButton(kSwitchX, kSwitchTop, kSwitchWidth, kSwitchHeight, 1, 7, 8, 3,
+             BondsOnOpenCaption(CurrentSettings().AutoBondsOnOpen));
+}
+
 void ShowPerspectiveValue() {
   CentredShadowText(254, 359, 420, kLabelColour,
                     RealText(CurrentSettings().PerspectiveFactor, 4, 2));
@@ -118,6 +125,7 @@ void DrawButtons() {
   DrawPlainButton(kPerspectiveX, "Perspective");
   DrawPlainButton(kLoadRadiiX, "Load Radii");
   DrawPlainButton(kRadiusFactorX, "Rad.Factor");
+  DrawBondsSwitch();
   ShowPerspectiveValue();
   ShowRadiusFactorValue();
   DrawMessageFrame(589, 380, 30, 30, 8, 7, 8, 13, "OK");
@@ -195,6 +203,13 @@ void NextBondColour() {
   Pause();
 }
 
+void ToggleBondsOnOpen() {
+  Settings& s = CurrentSettings();
+  s.AutoBondsOnOpen = !s.AutoBondsOnOpen;
+  DrawBondsSwitch();
+  Pause();
+}
+
 void ChangePerspective() {
   AskPerspectiveFactor();
   FillGreyBar(254, 418, 359, 430);
@@ -217,6 +232,11 @@ void Close() {
 }  // namespace
 
 OptionsTarget OptionsTargetAt(int x, int y) {
+  const int switchTop = kSwitchTop + kStructureWindowTop;  // on the screen
+  if (y >= switchTop && y <= switchTop + kSwitchHeight && x > kSwitchX &&
+      x < kSwitchX + kSwitchWidth) {
+    return OptionsTarget::BondsOnOpen;
+  }
   if (y <= 403 || y >= 437) return OptionsTarget::Table;
   if (x > 32 && x < 137) return OptionsTarget::CellColour;
   if (x > 143 && x < 248) return OptionsTarget::BondColour;
@@ -238,6 +258,10 @@ uint8_t NextElementColour(uint8_t colour) {
 
 uint8_t NextSettingColour(uint8_t colour) {
   return static_cast<uint8_t>(colour >= 15 ? 0 : colour + 1);
+}
+
+std::string BondsOnOpenCaption(bool autoBonds) {
+  return autoBonds ? "bonds on open: auto" : "bonds on open: off";
 }
 
 std::string RadiusPrompt(int element) {
@@ -303,6 +327,9 @@ void OptionsDialog() {
         break;
       case OptionsTarget::RadiusFactor:
         ChangeRadiusFactor();
+        break;
+      case OptionsTarget::BondsOnOpen:
+        ToggleBondsOnOpen();
         break;
       case OptionsTarget::Ok:
         return Close();
