@@ -13,6 +13,7 @@
 #include "device/files.h"            // ResolvePath, ReadWholeFile, WriteFileAtomic
 #include "device/graphics.h"         // viewport
 #include "device/mouse.h"            // WaitForClick, MoveMouse, HideMouse, ShowMouse
+#include "editor/edit_buffer.h"      // Editor().lastSaved
 #include "editor/editor.h"           // EditCellFile
 #include "model/model.h"             // Model: file names, cell range, atom table
 #include "model/spacegroup.h"        // LoadSpaceGroup
@@ -27,17 +28,17 @@
 #include "shell/open.h"           // OpenCellFile, OpenXyzFile, LoadOrKeep
 #include "shell/screen.h"         // ShowFileName
 #include "shell/view_commands.h"  // the commands that change the view
-#include "tools/bonds.h"          // BondsMenu, KillBonds, KillConnections
+#include "tools/bonds.h"          // BondsMenu, KillBonds, KillConnections, AutoBonds
 #include "tools/clip.h"           // ClipMode
 #include "tools/connect.h"        // ConnectAtoms
 #include "tools/measure.h"        // MeasureAngle, MeasureDistance
 #include "tools/pick.h"           // PickAtom, ShowAtomInfo
 #include "ui/entry.h"             // AskReal, AskText, RealText
 #include "ui/file_chooser.h"      // ChooseFile
-#include "ui/message.h"           // FlashMessage, ShowProblem, ShowDone
+#include "ui/message.h"           // FlashMessage, ShowProblem, ShowDone, ShowSaved
 #include "ui/panels.h"            // DrawPanel, shadowed text, viewports
 #include "ui/screen_save.h"       // SaveArea, RestoreArea
-#include "view/view.h"            // View().PerspectiveOn
+#include "view/view.h"            // View().PerspectiveOn, BuildAtomTable
 
 namespace zire {
 
@@ -87,11 +88,18 @@ constexpr Region kRegions[] = {
     {kMainScreen, 561, 631, 455, 469, kPostScript},
 };
 
+// What the message field said (an atom's info, a measurement) was about the structure shown
+// so far: a command that opens another one empties it first.
+void ClearMessageField() {
+  ShowStatusNote("");
+}
+
 void SetCellRange() {
   std::array<double, 3> low = ParseTriple(AskText("xmin ymin zmin [0 0 0]: ", "0 0 0", 255));
   std::array<double, 3> high = ParseTriple(AskText("xmax ymax zmax [1 1 1]: ", "1 1 1", 255));
   ModelState& model = Model();
   const CellRange range = CellRangeOf(low, high);
+  ClearMessageField();
   // A block that cannot be made (more atoms than any structure has) leaves the one shown.
   if (!LoadOrKeep([&] {
         model.cellRange = range;
@@ -102,13 +110,16 @@ void SetCellRange() {
   KillBonds();
   ResetViewAndControls();  // the next regeneration takes the whole cell again
   model.atomTable.built = false;
+  AddBondsOnOpen();
   Rebuild();
 }
 
 void OpenCell() {
+  ClearMessageField();
   if (!OpenCellFile()) return;  // a failed open keeps the structure and its bonds
   KillBonds();
   Model().xyzFileName.clear();  // the structure now comes from a cell file
+  AddBondsOnOpen();
   Rebuild();
   ShowFileName(Model().cellFileName);
 }
@@ -116,6 +127,7 @@ void OpenCell() {
 void OpenXyz() {
   ModelState& model = Model();
   std::string name = model.xyzFileName;
+  ClearMessageField();
   if (!ChooseFile("XYZ\\*.xyz", name)) return;  // nothing chosen, nothing read
   if (!OpenXyzFile(name)) return;
   ShowFileName(model.xyzFileName);
@@ -124,11 +136,13 @@ void OpenXyz() {
   const std::string imported = model.xyzFileName;
   ResetViewAndControls();
   model.xyzFileName = imported;
+  AddBondsOnOpen();
   Rebuild();
 }
 
 void ResetStructure() {
   ModelState& model = Model();
+  ClearMessageField();
   if (model.cellFileName.empty() && !OpenCellFile()) return;
   if (!LoadOrKeep(LoadSpaceGroup)) return;
   ResetViewAndControls();
@@ -139,7 +153,10 @@ void ResetStructure() {
 void RenameClip() {
   ShellState& shell = Shell();
   shell.ClipTargetName = AskText("save CLIP.XYZ as [*.xyz]: ", "clip.xyz", 255);
-  if (CopyTextFile("clip.xyz", "XYZ\\" + shell.ClipTargetName + ".xyz")) ShowDone();
+  const std::string target = "XYZ\\" + shell.ClipTargetName + ".xyz";
+  if (!CopyTextFile("clip.xyz", target)) return;
+  ShowDone();
+  ShowSaved(target);
 }
 
 // The editor covers the structure window; what it covered comes back from the "e" bands.
@@ -147,10 +164,13 @@ void RenameClip() {
 void RunEditor() {
   UseStructureWindow();
   SaveScreenToFiles("e");
+  Editor().lastSaved.clear();
   EditCellFile(Model().cellFileName, false);
   UseStructureWindow();
   LoadScreenFromFiles("e");
   DeleteScreenFiles("e");
+  // The editor covered the message field: what it wrote is confirmed once it has closed.
+  if (const std::string& saved = Editor().lastSaved; !saved.empty()) ShowSaved(saved);
 }
 
 void PickInPicture(int x, int y) {
@@ -211,7 +231,7 @@ bool PassGate(CommandCode code) {
   return true;
 }
 
-std::array<std::string, 13> CommandPanelEntries(bool perspectiveOn) {
+std::array<std::string, kCommandPanelEntries> CommandPanelEntries(bool perspectiveOn) {
   return {"quit",
           "help",
           "reset",
@@ -224,7 +244,8 @@ std::array<std::string, 13> CommandPanelEntries(bool perspectiveOn) {
           "clip atoms",
           "rename clip.xyz",
           "connect A-B",
-          "kill connections"};
+          "kill connections",
+          "auto bonds"};
 }
 
 CommandCode ShowCommandPanel() {
@@ -232,7 +253,7 @@ CommandCode ShowCommandPanel() {
   const auto entries = CommandPanelEntries(View().PerspectiveOn);
   HideMouse();
   SaveArea(73, Y(60), 250, Y(475), 2);
-  for (int i = 0; i < 13; ++i) {
+  for (int i = 0; i < kCommandPanelEntries; ++i) {
     DrawPanel(85, Y(63 + 14 * i), 150, 14, 1, 7, 8);
     ShadowText(95, Y(67 + 14 * i), 3, entries[static_cast<size_t>(i)]);
   }
@@ -248,6 +269,13 @@ CommandCode ShowCommandPanel() {
   }
   RestoreArea(73, Y(60), 2);
   return result;
+}
+
+void AddBondsOnOpen() {
+  if (!Shell().AutoBondsOverride.value_or(CurrentSettings().AutoBondsOnOpen)) return;
+  KillBonds();  // an imported XYZ file keeps the list otherwise: these bonds replace it
+  BuildAtomTable();
+  AddBondsByCovalentRadii();
 }
 
 CellRange CellRangeOf(const std::array<double, 3>& low, std::array<double, 3> high) {
@@ -349,6 +377,8 @@ void RunCommand(CommandCode code, const MouseResult& click) {
     case kKillConnections:
       KillConnections();
       return Rebuild();
+    case kAutoBonds:
+      return AutoBonds();
     default:
       // No command here (0, the menu bar, panel rows without an entry) and the exit box (the
       // loop leaves).

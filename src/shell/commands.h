@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,7 @@ enum : CommandCode {
   kRenameClip = 311,
   kConnectAtoms = 312,
   kKillConnections = 313,
+  kAutoBonds = 314,
   kPanelOutside = 333,
 };
 
@@ -70,6 +72,8 @@ inline constexpr int kPostScriptDialog = 5;
 struct ShellState {
   bool InputLoaded = false;    // a structure was loaded, or "*.cel" / "*.xyz" was chosen
   std::string ClipTargetName;  // the last name typed for "rename clip.xyz"
+  // --bonds auto|off of the command line; without it the setting "bonds on open" decides.
+  std::optional<bool> AutoBondsOverride;
 };
 
 ShellState& Shell();
@@ -90,12 +94,13 @@ CommandCode CommandOfClick(const MouseResult& click);
 // exit box while nothing is loaded; otherwise marks the input as loaded.
 bool PassGate(CommandCode code);
 
-// The pop-up panel of 13 entries; returns 300 + the row under the click ((y - 50) div 14),
+// The pop-up panel of 14 entries; returns 300 + the row under the click ((y - 50) div 14),
 // 301 for the right button, 333 beside the entries.
 CommandCode ShowCommandPanel();
 
 // The entry texts of the panel, top to bottom.
-std::array<std::string, 13> CommandPanelEntries(bool perspectiveOn);
+inline constexpr int kCommandPanelEntries = 14;
+std::array<std::string, kCommandPanelEntries> CommandPanelEntries(bool perspectiveOn);
 
 // The block of cells of the cell-range prompts' answers: a high corner of 0 0 0 is 1 1 1, and
 // no bound lies farther than a million cells from the origin.
@@ -103,6 +108,10 @@ CellRange CellRangeOf(const std::array<double, 3>& low, std::array<double, 3> hi
 
 // Three reals separated by blanks; missing or unreadable values are 0, extra ones ignored.
 std::array<double, 3> ParseTriple(std::string_view text);
+
+// After a structure was opened: when bonds on open are asked for (the command line, else the
+// setting), its bond list is replaced by the bonds by covalent radii (tools/bonds.h).
+void AddBondsOnOpen();
 
 // Runs one command; `click` is the click that chose it (its position and buttons).
 void RunCommand(CommandCode code, const MouseResult& click);

@@ -11,7 +11,7 @@
 #include "model/model.h"            // CellFileName
 #include "options/settings_file.h"  // WriteSettings
 #include "render/redraw.h"          // Redraw, kRebuild
-#include "shell/commands.h"         // CommandOfClick, PassGate, RunCommand, Shell
+#include "shell/commands.h"         // CommandOfClick, PassGate, RunCommand, Shell, AddBondsOnOpen
 #include "shell/info.h"             // StructureInfoJson
 #include "shell/open.h"             // OpenCif, OpenCellByName, ReportFailure
 #include "shell/screen.h"           // DrawScreen, ShowFileName
@@ -32,6 +32,7 @@ bool OpenCommandLineFile(const std::string& argument, bool rendering) {
   if (!opened) return false;
   Shell().InputLoaded = true;
   ShowFileName(Model().cellFileName);
+  AddBondsOnOpen();
   Redraw(kRebuild);
   return true;
 }
@@ -65,6 +66,7 @@ int InfoRun(const CommandLine& line) {
 
 std::optional<int> MainLoop(const CommandLine& line) {
   InitView();
+  Shell().AutoBondsOverride = line.autoBonds;
   DrawScreen();
   if (line.range) {
     const std::array<double, 6>& r = *line.range;
