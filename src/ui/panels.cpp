@@ -206,6 +206,15 @@ void ShowStatusText(std::string_view text) {
   CentredShadowText(360, 635, 7, 14, text);
 }
 
+void ShowStatusNote(std::string_view text) {
+  const GraphicsState& g = Graphics();
+  const int left = g.vpLeft, top = g.vpTop, right = g.vpRight, bottom = g.vpBottom;
+  const bool clip = g.vpClip;
+  UseStructureWindow();
+  ShowStatusText(text);
+  SetViewPort(left, top, right, bottom, clip);
+}
+
 void ClearStructureWindow() {
   FillGreyBar(0, 1, 639, 451);
 }
