@@ -162,5 +162,11 @@ TEST_F(AutoBondsRuleTest, TheEndsOfTheRule) {
   }
 }
 
+// The command with no structure shown (a key pressed before any file is open): nothing.
+TEST_F(AutoBondsRuleTest, TheCommandWithoutAStructureDoesNothing) {
+  EXPECT_NO_THROW(AutoBonds());
+  EXPECT_TRUE(Bonds().bondList.empty());
+}
+
 }  // namespace
 }  // namespace zire

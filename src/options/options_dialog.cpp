@@ -12,6 +12,7 @@
 #include "settings/element_table.h"  // Elements, ElementAt, FillElementSymbols
 #include "settings/settings.h"       // CurrentSettings
 #include "ui/entry.h"                // AskReal, RealText, IntTextPlain
+#include "ui/keep_viewport.h"        // KeepViewport
 #include "ui/panels.h"               // DrawButton, DrawPanel, frames, shadowed text, Pause
 #include "ui/screen_save.h"          // SaveScreenToFiles, LoadScreenFromFiles
 
@@ -47,16 +48,12 @@ class ClipTo {
  public:
   ClipTo(int x1, int y1, int x2, int y2) {
     const GraphicsState& g = Graphics();
-    left_ = g.vpLeft, top_ = g.vpTop, right_ = g.vpRight, bottom_ = g.vpBottom, clip_ = g.vpClip;
-    SetViewPort(left_ + x1, top_ + y1, left_ + x2, top_ + y2, true);
+    const int left = g.vpLeft, top = g.vpTop;
+    SetViewPort(left + x1, top + y1, left + x2, top + y2, true);
   }
-  ~ClipTo() { SetViewPort(left_, top_, right_, bottom_, clip_); }
-  ClipTo(const ClipTo&) = delete;
-  ClipTo& operator=(const ClipTo&) = delete;
 
  private:
-  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
-  bool clip_ = true;
+  KeepViewport keep_;  // the caller's viewport, taken before the constructor's body runs
 };
 
 void PlainText(int x, int y, int colour, std::string_view text) {

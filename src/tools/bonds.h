@@ -30,7 +30,8 @@ int AddBondsAtSeparation(float reference, float tolerance);
 int AddBondsByCovalentRadii();
 
 // "auto bonds": the bonds of AddBondsByCovalentRadii for the structure shown, their count in
-// the message field, and the picture redrawn. What a key or the command panel calls.
+// the message field, and the picture redrawn; nothing while no structure is shown. What a key
+// or the command panel calls.
 void AutoBonds();
 
 // The tolerance prompt for a reference separation, e.g. "0.500 -> deviation (\x7Fl [0.05]): ".

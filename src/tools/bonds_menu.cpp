@@ -4,6 +4,7 @@
 #include <string>
 
 #include "device/mouse.h"   // WaitForClickOrKey, LimitMouse, FreeMouse
+#include "model/model.h"    // Model().atomTable.built
 #include "render/redraw.h"  // Redraw
 #include "tools/bonds.h"
 #include "tools/pick.h"  // PickDistinctAtoms, ToolFeedback
@@ -83,6 +84,7 @@ void BondsMenu() {
 }
 
 void AutoBonds() {
+  if (!Model().atomTable.built) return;  // no structure shown
   const int added = AddBondsByCovalentRadii();
   Redraw(kRebuild);
   UseStructureWindow();

@@ -11,6 +11,7 @@
 #include "model/model.h"             // Model().atomTable: shown
 #include "render/render.h"           // ProjectedAtoms
 #include "settings/element_table.h"  // ColorOf
+#include "ui/keep_viewport.h"        // KeepViewport
 #include "ui/message.h"              // FlashMessage, FlashMessageFor
 #include "ui/panels.h"               // DrawField, ShadowText, UseStructureWindow, UsePictureArea
 #include "ui/text_format.h"          // IntText, RealText
@@ -35,22 +36,6 @@ bool WaitForPick(ClickOrKey& press) {
 constexpr int kFieldLeft = 360, kFieldTop = 0, kFieldRight = 635, kFieldBottom = 20;
 // The rings lie this many pixels outside the atom's disc: white, then black.
 constexpr int kRingGap = 2;
-
-// The caller's viewport, selected again when the object ends.
-class KeepViewport {
- public:
-  KeepViewport() {
-    const GraphicsState& g = Graphics();
-    left_ = g.vpLeft, top_ = g.vpTop, right_ = g.vpRight, bottom_ = g.vpBottom, clip_ = g.vpClip;
-  }
-  ~KeepViewport() { SetViewPort(left_, top_, right_, bottom_, clip_); }
-  KeepViewport(const KeepViewport&) = delete;
-  KeepViewport& operator=(const KeepViewport&) = delete;
-
- private:
-  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
-  bool clip_ = true;
-};
 
 // The disc radius of `atom` in the last drawing.
 int DrawnRadius(int atom) {

@@ -6,6 +6,7 @@
 #include "device/graphics.h"      // Bar, Rectangle, LineRel, OutTextXY, ...
 #include "device/mouse.h"         // HideMouse, ShowMouse
 #include "device/picture_area.h"  // kPictureLeft, kPictureTop, kPictureRight, kPictureBottom
+#include "ui/keep_viewport.h"     // KeepViewport
 #include "ui/rounding.h"          // RoundHalfEven
 
 namespace zire {
@@ -207,12 +208,9 @@ void ShowStatusText(std::string_view text) {
 }
 
 void ShowStatusNote(std::string_view text) {
-  const GraphicsState& g = Graphics();
-  const int left = g.vpLeft, top = g.vpTop, right = g.vpRight, bottom = g.vpBottom;
-  const bool clip = g.vpClip;
+  KeepViewport keep;
   UseStructureWindow();
   ShowStatusText(text);
-  SetViewPort(left, top, right, bottom, clip);
 }
 
 void ClearStructureWindow() {

@@ -159,6 +159,16 @@ TEST_F(FeedbackE2eTest, AutoBondsFromThePanelAreBondsLikeAnyOther) {
 
 TEST_F(FeedbackE2eTest, BondsOnOpenFromTheOptionsPageAndTheCommandLine) {
   const fs::path config = work / "system" / "zqstrc.cfg";
+  // The picture of `--render --bonds BONDS NACL`.
+  auto Render = [&](const std::string& bonds) {
+    const fs::path out = dir.path / (bonds + ".png");
+    const RunResult run =
+        RunZire({"--workdir", work.string(), "--render", out.string(), "--bonds", bonds, "NACL"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    Image image;
+    EXPECT_TRUE(ReadPng(out, image)) << bonds;
+    return image;
+  };
   Run(Shot("plain") + kOptions + Shot("off") + kBondsSwitch + Shot("on") + kOptionsOk + kExitBox,
       "nacl");
   auto FindCaption = [](const Image& image, const std::string& text) {
@@ -180,23 +190,11 @@ TEST_F(FeedbackE2eTest, BondsOnOpenFromTheOptionsPageAndTheCommandLine) {
   // The next session opens rock salt with its bonds; --bonds off leaves them out.
   Run(Shot("bonded"), "nacl");
   EXPECT_GT(Count(Screen("bonded"), kLeft, kTop, kRight, kBottom, kBondColour), 1000);
-  const fs::path out = dir.path / "off.png";
-  const RunResult off =
-      RunZire({"--workdir", work.string(), "--render", out.string(), "--bonds", "off", "NACL"});
-  ASSERT_EQ(off.status, 0) << off.err;
-  Image offImage;
-  ASSERT_TRUE(ReadPng(out, offImage));
-  EXPECT_EQ(Differences(offImage, Screen("plain")), 0);
+  EXPECT_EQ(Differences(Render("off"), Screen("plain")), 0);
 
   // Back to off: the file without the line, and the command line can still ask.
   test::WriteText(config, after.substr(0, after.size() - line.size() + 2));
-  const fs::path on = dir.path / "on.png";
-  const RunResult auto_ =
-      RunZire({"--workdir", work.string(), "--render", on.string(), "--bonds", "auto", "NACL"});
-  ASSERT_EQ(auto_.status, 0) << auto_.err;
-  Image onImage;
-  ASSERT_TRUE(ReadPng(on, onImage));
-  EXPECT_EQ(Differences(onImage, Screen("bonded")), 0);
+  EXPECT_EQ(Differences(Render("auto"), Screen("bonded")), 0);
   const RunResult bad = RunZire({"--workdir", work.string(), "--bonds", "some", "NACL"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--bonds takes auto or off"), std::string::npos) << bad.err;
