@@ -34,6 +34,7 @@ struct CellEditBuffer {
 struct EditorState {
   CellEditBuffer buffer;
   std::string EditFileName;  // relative to CELL\ .
+  std::string lastSaved;     // the path of the last file the editor wrote ("CELL\X.CEL")
 };
 
 EditorState& Editor();

@@ -237,6 +237,7 @@ bool SaveCellText(std::string_view name) {
     return false;
   }
   // The file chooser lists CELL\*.CEL afresh each time it opens, so the new file is in it.
+  Editor().lastSaved = path;
   ShowDone();
   return true;
 }
@@ -248,6 +249,7 @@ bool WriteNewCellTemplate() {
     TellProblem("CELL\\NEW.CEL cannot be written");
     return false;
   }
+  Editor().lastSaved = "CELL\\NEW.CEL";
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "settings/element_table.h"  // Elements, ElementAt, FillElementSymbols
 #include "settings/settings.h"       // CurrentSettings
 #include "ui/entry.h"                // AskReal, RealText, IntTextPlain
+#include "ui/keep_viewport.h"        // KeepViewport
 #include "ui/panels.h"               // DrawButton, DrawPanel, frames, shadowed text, Pause
 #include "ui/screen_save.h"          // SaveScreenToFiles, LoadScreenFromFiles
 
@@ -26,6 +27,8 @@ constexpr int kLabelColour = 7;
 // The buttons below the table: left edge, caption.
 constexpr int kButtonTop = 378;
 constexpr int kPerspectiveX = 254, kLoadRadiiX = 365, kRadiusFactorX = 476;
+// The "bonds on open" switch, in the free row between the table and the buttons.
+constexpr int kSwitchX = 32, kSwitchTop = 358, kSwitchWidth = 216, kSwitchHeight = 14;
 
 ElementEntry& Element(int z) {
   return Elements().entry[static_cast<size_t>(z)];
@@ -45,16 +48,12 @@ class ClipTo {
  public:
   ClipTo(int x1, int y1, int x2, int y2) {
     const GraphicsState& g = Graphics();
-    left_ = g.vpLeft, top_ = g.vpTop, right_ = g.vpRight, bottom_ = g.vpBottom, clip_ = g.vpClip;
-    SetViewPort(left_ + x1, top_ + y1, left_ + x2, top_ + y2, true);
+    const int left = g.vpLeft, top = g.vpTop;
+    SetViewPort(left + x1, top + y1, left + x2, top + y2, true);
   }
-  ~ClipTo() { SetViewPort(left_, top_, right_, bottom_, clip_); }
-  ClipTo(const ClipTo&) = delete;
-  ClipTo& operator=(const ClipTo&) = delete;
 
  private:
-  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
-  bool clip_ = true;
+  KeepViewport keep_;  // the caller's viewport, taken before the constructor's body runs
 };
 
 void PlainText(int x, int y, int colour, std::string_view text) {
@@ -89,6 +88,11 @@ void DrawPlainButton(int x, std::string_view caption) {
   DrawBevel(x - 1, kButtonTop - 1, 106, 34, 7, 0);
 }
 
+void DrawBondsSwitch() {
+  DrawButton(kSwitchX, kSwitchTop, kSwitchWidth, kSwitchHeight, 1, 7, 8, 3,
+             BondsOnOpenCaption(CurrentSettings().AutoBondsOnOpen));
+}
+
 void ShowPerspectiveValue() {
   CentredShadowText(254, 359, 420, kLabelColour,
                     RealText(CurrentSettings().PerspectiveFactor, 4, 2));
@@ -118,6 +122,7 @@ void DrawButtons() {
   DrawPlainButton(kPerspectiveX, "Perspective");
   DrawPlainButton(kLoadRadiiX, "Load Radii");
   DrawPlainButton(kRadiusFactorX, "Rad.Factor");
+  DrawBondsSwitch();
   ShowPerspectiveValue();
   ShowRadiusFactorValue();
   DrawMessageFrame(589, 380, 30, 30, 8, 7, 8, 13, "OK");
@@ -195,6 +200,13 @@ void NextBondColour() {
   Pause();
 }
 
+void ToggleBondsOnOpen() {
+  Settings& s = CurrentSettings();
+  s.AutoBondsOnOpen = !s.AutoBondsOnOpen;
+  DrawBondsSwitch();
+  Pause();
+}
+
 void ChangePerspective() {
   AskPerspectiveFactor();
   FillGreyBar(254, 418, 359, 430);
@@ -217,6 +229,11 @@ void Close() {
 }  // namespace
 
 OptionsTarget OptionsTargetAt(int x, int y) {
+  const int switchTop = kSwitchTop + kStructureWindowTop;  // on the screen
+  if (y >= switchTop && y <= switchTop + kSwitchHeight && x > kSwitchX &&
+      x < kSwitchX + kSwitchWidth) {
+    return OptionsTarget::BondsOnOpen;
+  }
   if (y <= 403 || y >= 437) return OptionsTarget::Table;
   if (x > 32 && x < 137) return OptionsTarget::CellColour;
   if (x > 143 && x < 248) return OptionsTarget::BondColour;
@@ -238,6 +255,10 @@ uint8_t NextElementColour(uint8_t colour) {
 
 uint8_t NextSettingColour(uint8_t colour) {
   return static_cast<uint8_t>(colour >= 15 ? 0 : colour + 1);
+}
+
+std::string BondsOnOpenCaption(bool autoBonds) {
+  return autoBonds ? "bonds on open: auto" : "bonds on open: off";
 }
 
 std::string RadiusPrompt(int element) {
@@ -303,6 +324,9 @@ void OptionsDialog() {
         break;
       case OptionsTarget::RadiusFactor:
         ChangeRadiusFactor();
+        break;
+      case OptionsTarget::BondsOnOpen:
+        ToggleBondsOnOpen();
         break;
       case OptionsTarget::Ok:
         return Close();

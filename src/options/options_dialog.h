@@ -1,7 +1,8 @@
 // The options page: a periodic table whose cells show each element's number, symbol and
 // radius in its colour (a left click cycles the colour, a right click asks for a radius),
 // and the buttons for the cell and bond colours, the perspective factor, the radius sets and
-// the radius factor. Also the perspective-factor prompt the main loop uses directly.
+// the radius factor, and the switch "bonds on open: off / auto". Also the perspective-factor prompt
+// the main loop uses directly.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +18,13 @@ enum class OptionsTarget {
   Perspective,
   LoadRadii,
   RadiusFactor,
+  BondsOnOpen,
   Ok
 };
 
 // The button under the screen point (x, y), bounds exclusive, buttons in the row
-// 403 < y < 437; every other point is a table click.
+// 403 < y < 437, "bonds on open" at 32 < x < 248, 383 <= y <= 397 (below the table, above the
+// cell and bond colour buttons); every other point is a table click.
 OptionsTarget OptionsTargetAt(int x, int y);
 
 // The element whose table place holds the screen point: column x div 32, row (y - 33) div 35
@@ -33,6 +36,9 @@ int ElementAtPoint(int x, int y);
 uint8_t NextElementColour(uint8_t colour);
 // The cell and bond colour buttons: 0, 1, ..., 15, 0 (a value of 15 or more goes to 0).
 uint8_t NextSettingColour(uint8_t colour);
+
+// The caption of the switch: "bonds on open: off" or "bonds on open: auto".
+std::string BondsOnOpenCaption(bool autoBonds);
 
 // "New Radius for H : " for hydrogen: the symbol keeps its trailing blank.
 std::string RadiusPrompt(int element);

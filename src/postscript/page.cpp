@@ -19,7 +19,7 @@
 #include "render/render.h"           // AtomRadius, BondRimShift, BondStart
 #include "settings/element_table.h"  // ColorOf
 #include "settings/settings.h"       // CurrentSettings
-#include "ui/message.h"              // ShowDone, ShowProblem
+#include "ui/message.h"              // ShowDone, ShowProblem, ShowSaved
 #include "ui/text_format.h"          // TimeStamp
 #include "view/view.h"  // View, Frame, RotateView, PerspectiveScale, RoundPixel, AtomLabel
 
@@ -197,6 +197,7 @@ void WritePostScriptPage() {
     return;
   }
   ShowDone();
+  ShowSaved("PS\\" + o.PsFileName);
 }
 
 }  // namespace zire

@@ -109,6 +109,7 @@ std::string SettingsText(const SettingsFile& file) {
   (text += ScientificText(s.PerspectiveFactor) + "   perspective") += kEnd;
   (text += ScientificText(s.RadiusFactor) + "   radius_factor") += kEnd;
   (text += ScientificText(s.RotationAngle) + "   rotation angle") += kEnd;
+  if (s.AutoBondsOnOpen) (text += "1   bonds_on_open") += kEnd;
   return text;
 }
 
@@ -131,6 +132,10 @@ bool ParseSettingsText(std::string_view text, SettingsFile& file, std::string* e
     ok = ok && ReadSingle(in, *r);
     in.SkipLine();
   }
+  // Missing in older files: the end of the text reads as 0, off.
+  uint8_t autoBonds = 0;
+  ok = ok && ReadColor(in, autoBonds);
+  s.AutoBondsOnOpen = autoBonds == 1;
   if (!ok && error) *error = in.error;
   return ok;
 }

@@ -1,4 +1,4 @@
-// Settings: the six global settings and the configuration file "system\zqstrc.cfg" that keeps
+// Settings: the global settings and the configuration file "system\zqstrc.cfg" that keeps
 // them from one run to the next together with the colour and radius of every element.
 #pragma once
 
@@ -12,12 +12,13 @@
 namespace zire {
 
 struct Settings {
-  uint8_t CellColor = 7;        // cell edges and axis cross
-  uint8_t BondColor = 4;        // searched bonds
-  uint8_t PaperColor = 8;       // picture background, underlay of bonds and edges
-  float PerspectiveFactor = 3;  // perspective distance in units of 45 view units
-  float RadiusFactor = 0.5f;    // multiplier of all element radii on the screen
-  float RotationAngle = 15;     // degrees per rotation step
+  uint8_t CellColor = 7;         // cell edges and axis cross
+  uint8_t BondColor = 4;         // searched bonds
+  uint8_t PaperColor = 8;        // picture background, underlay of bonds and edges
+  float PerspectiveFactor = 3;   // perspective distance in units of 45 view units
+  float RadiusFactor = 0.5f;     // multiplier of all element radii on the screen
+  float RotationAngle = 15;      // degrees per rotation step
+  bool AutoBondsOnOpen = false;  // "bonds on open: auto": bonds by covalent radii at every open
 };
 
 Settings& CurrentSettings();  // the one instance
@@ -36,7 +37,8 @@ struct SettingsFile {
 // 12 p-block non-noble, 14 d-block.
 uint8_t DefaultElementColor(int element);
 
-// The 113 lines of the file, each ending in CR LF.
+// The 113 lines of the file, each ending in CR LF. A 114th line "1   bonds_on_open" follows
+// when AutoBondsOnOpen is set; a file without it (every file of earlier versions) reads as off.
 std::string DefaultSettingsText();
 std::string SettingsText(const SettingsFile& file);
 

@@ -20,7 +20,8 @@ bool ParseFinite(const std::string& text, double& v) {
 const char* UsageText() {
   return "usage: zire [--headless] [--script FILE] [--render OUT.png | DIR/] [--scale N] "
          "[--workdir DIR]\n"
-         "            [--info FILE] [--range XMIN YMIN ZMIN XMAX YMAX ZMAX] [CELLFILE...]\n"
+         "            [--info FILE] [--range XMIN YMIN ZMIN XMAX YMAX ZMAX] [--bonds auto|off]\n"
+         "            [CELLFILE...]\n"
          "            [--export OUT.png|OUT.svg|OUT.pdf [--size WxH]] CELLFILE\n";
 }
 
@@ -79,6 +80,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
           return fail("--range needs six numbers: XMIN YMIN ZMIN XMAX YMAX ZMAX");
       }
       line.range = range;
+    } else if (arg == "--bonds") {
+      std::string text;
+      if (!value(text) || (text != "auto" && text != "off")) {
+        return fail("--bonds takes auto or off");
+      }
+      line.autoBonds = text == "auto";
     } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
       return fail("unknown option " + arg);
     } else {

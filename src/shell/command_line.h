@@ -26,6 +26,9 @@ struct CommandLine {
   // --range XMIN YMIN ZMIN XMAX YMAX ZMAX: the block of cells of the structure the command
   // line opens, as the cell-range prompts take it.
   std::optional<std::array<double, 6>> range;
+  // --bonds auto|off: whether a structure opened in this run gets its bonds by covalent radii
+  // at once; without it the setting "bonds on open" decides.
+  std::optional<bool> autoBonds;
 };
 
 // The options of `args` (without the program name); nullopt with `error` set on a bad one.

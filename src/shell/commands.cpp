@@ -15,6 +15,7 @@
 #include "device/files.h"            // ResolvePath, ReadWholeFile, WriteFileAtomic
 #include "device/graphics.h"         // viewport
 #include "device/mouse.h"            // WaitForClick, MoveMouse, HideMouse, ShowMouse
+#include "editor/edit_buffer.h"      // Editor().lastSaved
 #include "editor/editor.h"           // EditCellFile
 #include "export/export.h"           // ExportPictureDialog
 #include "model/model.h"             // Model: file names, cell range, atom table
@@ -30,17 +31,17 @@
 #include "shell/open.h"           // OpenCellFile, OpenXyzFile, LoadOrKeep
 #include "shell/screen.h"         // ShowFileName
 #include "shell/view_commands.h"  // the commands that change the view
-#include "tools/bonds.h"          // BondsMenu, KillBonds, KillConnections
+#include "tools/bonds.h"          // BondsMenu, KillBonds, KillConnections, AutoBonds
 #include "tools/clip.h"           // ClipMode
 #include "tools/connect.h"        // ConnectAtoms
 #include "tools/measure.h"        // MeasureAngle, MeasureDistance
 #include "tools/pick.h"           // PickAtom, ShowAtomInfo
 #include "ui/entry.h"             // AskReal, AskText, RealText
 #include "ui/file_chooser.h"      // ChooseFile
-#include "ui/message.h"           // FlashMessage, ShowProblem, ShowDone
+#include "ui/message.h"           // FlashMessage, ShowProblem, ShowDone, ShowSaved
 #include "ui/panels.h"            // DrawPanel, shadowed text, viewports
 #include "ui/screen_save.h"       // SaveArea, RestoreArea
-#include "view/view.h"            // View().PerspectiveOn
+#include "view/view.h"            // View().PerspectiveOn, BuildAtomTable
 
 namespace zire {
 
@@ -90,11 +91,18 @@ constexpr Region kRegions[] = {
     {kMainScreen, 561, 631, 455, 469, kPostScript},
 };
 
+// What the message field said (an atom's info, a measurement) was about the structure shown
+// so far: a command that opens another one empties it first.
+void ClearMessageField() {
+  ShowStatusNote("");
+}
+
 void SetCellRange() {
   std::array<double, 3> low = ParseTriple(AskText("xmin ymin zmin [0 0 0]: ", "0 0 0", 255));
   std::array<double, 3> high = ParseTriple(AskText("xmax ymax zmax [1 1 1]: ", "1 1 1", 255));
   ModelState& model = Model();
   const CellRange range = CellRangeOf(low, high);
+  ClearMessageField();
   // A block that cannot be made (more atoms than any structure has) leaves the one shown.
   if (!LoadOrKeep([&] {
         model.cellRange = range;
@@ -105,6 +113,7 @@ void SetCellRange() {
   KillBonds();
   ResetViewAndControls();  // the next regeneration takes the whole cell again
   model.atomTable.built = false;
+  AddBondsOnOpen();
   Rebuild();
 }
 
@@ -113,11 +122,13 @@ void SetCellRange() {
 void ShowOpenedCell() {
   KillBonds();
   Model().xyzFileName.clear();  // the structure now comes from a cell file
+  AddBondsOnOpen();
   Rebuild();
   ShowFileName(Model().cellFileName);
 }
 
 void OpenCell() {
+  ClearMessageField();
   if (!OpenCellFile()) return;  // a failed open keeps the structure and its bonds
   ShowOpenedCell();
 }
@@ -131,11 +142,13 @@ void ShowImportedXyz() {
   const std::string imported = model.xyzFileName;
   ResetViewAndControls();
   model.xyzFileName = imported;
+  AddBondsOnOpen();
   Rebuild();
 }
 
 void OpenXyz() {
   std::string name = Model().xyzFileName;
+  ClearMessageField();
   if (!ChooseFile("XYZ\\*.xyz", name)) return;  // nothing chosen, nothing read
   if (OpenXyzFile(name)) ShowImportedXyz();
 }
@@ -170,6 +183,7 @@ std::string LowerCase(std::string text) {
 
 void ResetStructure() {
   ModelState& model = Model();
+  ClearMessageField();
   if (model.cellFileName.empty() && !OpenCellFile()) return;
   if (!LoadOrKeep(LoadSpaceGroup)) return;
   ResetViewAndControls();
@@ -180,7 +194,10 @@ void ResetStructure() {
 void RenameClip() {
   ShellState& shell = Shell();
   shell.ClipTargetName = AskText("save CLIP.XYZ as [*.xyz]: ", "clip.xyz", 255);
-  if (CopyTextFile("clip.xyz", "XYZ\\" + shell.ClipTargetName + ".xyz")) ShowDone();
+  const std::string target = "XYZ\\" + shell.ClipTargetName + ".xyz";
+  if (!CopyTextFile("clip.xyz", target)) return;
+  ShowDone();
+  ShowSaved(target);
 }
 
 // The editor covers the structure window; what it covered comes back from the "e" bands.
@@ -188,10 +205,13 @@ void RenameClip() {
 void RunEditor() {
   UseStructureWindow();
   SaveScreenToFiles("e");
+  Editor().lastSaved.clear();
   EditCellFile(Model().cellFileName, false);
   UseStructureWindow();
   LoadScreenFromFiles("e");
   DeleteScreenFiles("e");
+  // The editor covered the message field: what it wrote is confirmed once it has closed.
+  if (const std::string& saved = Editor().lastSaved; !saved.empty()) ShowSaved(saved);
 }
 
 void PickInPicture(int x, int y) {
@@ -216,6 +236,7 @@ double DecimalValue(std::string_view text) {
 }  // namespace
 
 void OpenDroppedFile(const std::string& path) {
+  ClearMessageField();
   const fs::path file(path);
   const std::string type = LowerCase(file.extension().string());
   bool opened = false;
@@ -295,7 +316,8 @@ std::array<std::string, kPanelEntries> CommandPanelEntries(bool perspectiveOn) {
           "rename clip.xyz",
           "connect A-B",
           "kill connections",
-          "export picture"};
+          "export picture",
+          "auto bonds"};
 }
 
 CommandCode ShowCommandPanel() {
@@ -319,6 +341,13 @@ CommandCode ShowCommandPanel() {
   }
   RestoreArea(73, Y(60), 2);
   return result;
+}
+
+void AddBondsOnOpen() {
+  if (!Shell().AutoBondsOverride.value_or(CurrentSettings().AutoBondsOnOpen)) return;
+  KillBonds();  // an imported XYZ file keeps the list otherwise: these bonds replace it
+  BuildAtomTable();
+  AddBondsByCovalentRadii();
 }
 
 CellRange CellRangeOf(const std::array<double, 3>& low, std::array<double, 3> high) {
@@ -427,6 +456,8 @@ void RunCommand(CommandCode code, const MouseResult& click) {
       return Rebuild();
     case kExportPicture:
       return ExportPictureDialog(PictureLabelsOfPage());
+    case kAutoBonds:
+      return AutoBonds();
     default:
       // No command here (0, the menu bar, panel rows without an entry) and the exit box (the
       // loop leaves).

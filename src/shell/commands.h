@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,7 @@ enum : CommandCode {
   kConnectAtoms = 312,
   kKillConnections = 313,
   kExportPicture = 314,
+  kAutoBonds = 315,
   kPanelOutside = 333,
 };
 
@@ -72,6 +74,8 @@ inline constexpr int kPostScriptDialog = 5;
 struct ShellState {
   bool InputLoaded = false;    // a structure was loaded, or "*.cel" / "*.xyz" was chosen
   std::string ClipTargetName;  // the last name typed for "rename clip.xyz"
+  // --bonds auto|off of the command line; without it the setting "bonds on open" decides.
+  std::optional<bool> AutoBondsOverride;
 };
 
 ShellState& Shell();
@@ -97,7 +101,7 @@ bool PassGate(CommandCode code);
 CommandCode ShowCommandPanel();
 
 // The entry texts of the panel, top to bottom.
-inline constexpr int kPanelEntries = 14;
+inline constexpr int kPanelEntries = 15;
 std::array<std::string, kPanelEntries> CommandPanelEntries(bool perspectiveOn);
 
 // The block of cells of the cell-range prompts' answers: a high corner of 0 0 0 is 1 1 1, and
@@ -120,6 +124,10 @@ bool RepeatsWhileHeld(CommandCode code);
 // elsewhere; a CIF (.cif) converted as the "*.cel" list does. A file that cannot be used is
 // reported and the structure shown stays.
 void OpenDroppedFile(const std::string& path);
+
+// After a structure was opened: when bonds on open are asked for (the command line, else the
+// setting), its bond list is replaced by the bonds by covalent radii (tools/bonds.h).
+void AddBondsOnOpen();
 
 // Runs one command; `click` is the click that chose it (its position and buttons).
 void RunCommand(CommandCode code, const MouseResult& click);

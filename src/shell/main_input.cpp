@@ -36,6 +36,7 @@ constexpr KeyBinding kKeyBindings[] = {
     {'p', {kPerspective}},
     {'s', {kStereoToggle}},
     {'o', {kOpenCell}},
+    {'b', {kAutoBonds}},
 };
 
 // Runs a command that passed the gate; false for the exit box.

@@ -11,7 +11,7 @@
 #include "model/model.h"            // CellFileName
 #include "options/settings_file.h"  // WriteSettings
 #include "render/redraw.h"          // Redraw, kRebuild
-#include "shell/commands.h"         // Shell, PictureLabelsOfPage
+#include "shell/commands.h"         // Shell, PictureLabelsOfPage, AddBondsOnOpen
 #include "shell/info.h"             // StructureInfoJson
 #include "shell/main_input.h"       // DoMainInput
 #include "shell/open.h"             // OpenCif, OpenCellByName
@@ -33,6 +33,7 @@ bool OpenCommandLineFile(const std::string& argument, bool rendering) {
   if (!opened) return false;
   Shell().InputLoaded = true;
   ShowFileName(Model().cellFileName);
+  AddBondsOnOpen();
   Redraw(kRebuild);
   return true;
 }
@@ -77,6 +78,7 @@ int InfoRun(const CommandLine& line) {
 
 std::optional<int> MainLoop(const CommandLine& line) {
   InitView();
+  Shell().AutoBondsOverride = line.autoBonds;
   DrawScreen();
   if (line.range) {
     const std::array<double, 6>& r = *line.range;

@@ -5,7 +5,6 @@
 
 #include "device/failure.h"    // Failure, FailureText
 #include "device/files.h"      // ResolvePath
-#include "device/graphics.h"   // Graphics: the caller's viewport
 #include "model/cell.h"        // LoadCellFile, LoadCellText
 #include "model/cif.h"         // IsCifName, ConvertCif, ConvertCifInMemory
 #include "model/model.h"       // Model: the state a failed load puts back
@@ -14,7 +13,7 @@
 #include "report/report.h"     // WriteReport
 #include "ui/file_chooser.h"   // ChooseCellFile
 #include "ui/message.h"        // ShowProblem, OpenMessage, CloseMessage
-#include "ui/panels.h"         // ShowStatusText, UseStructureWindow
+#include "ui/panels.h"         // ShowStatusNote
 #include "view/view.h"         // CellShapeFault
 
 namespace zire {
@@ -24,15 +23,6 @@ namespace {
 // What the message box shows inside its frame (400 pixels of 8-pixel characters, less a
 // margin).
 constexpr size_t kBoxChars = 48;
-
-void ShowNote(const std::string& note) {
-  const GraphicsState& g = Graphics();
-  const int left = g.vpLeft, top = g.vpTop, right = g.vpRight, bottom = g.vpBottom;
-  const bool clip = g.vpClip;
-  UseStructureWindow();
-  ShowStatusText(note);
-  SetViewPort(left, top, right, bottom, clip);
-}
 
 // The stages of a load in a waiting message box, one at a time.
 void ShowStage(const std::string& stage) {
@@ -108,7 +98,7 @@ bool OpenCif(const std::filesystem::path& cif, bool keepCellFile) {
     if (Status read = LoadCellText(converted.cellText); !read) return read;
     return LoadSpaceGroup();
   });
-  if (opened) ShowNote(converted.note);
+  if (opened) ShowStatusNote(converted.note);
   return opened;
 }
 

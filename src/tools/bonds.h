@@ -20,6 +20,20 @@ float FractionalSeparation(int i, int j);
 // records added.
 int AddBondsAtSeparation(float reference, float tolerance);
 
+// --- automatic bonds by covalent radii -------------------------------------------------------
+
+// Puts a record at the front of BondList (as the bond-length search does) for every pair of
+// shown atoms whose Cartesian distance d lies in 0.4 A <= d <= r1 + r2 + 0.45 A, r1 and r2
+// their covalent radii (model/covalent_radii.h), and that the list does not hold yet. Atoms
+// of no known element get no bonds. Through the cell list: linear in the number of atoms.
+// Returns the number of records added.
+int AddBondsByCovalentRadii();
+
+// "auto bonds": the bonds of AddBondsByCovalentRadii for the structure shown, their count in
+// the message field, and the picture redrawn; nothing while no structure is shown. What a key
+// or the command panel calls.
+void AutoBonds();
+
 // The tolerance prompt for a reference separation, e.g. "0.500 -> deviation (\x7Fl [0.05]): ".
 std::string TolerancePrompt(float reference);
 

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "device/mouse.h"   // WaitForClickOrKey, LimitMouse, FreeMouse
+#include "model/model.h"    // Model().atomTable.built
 #include "render/redraw.h"  // Redraw
 #include "tools/bonds.h"
-#include "tools/pick.h"      // PickDistinctAtoms
-#include "ui/entry.h"        // AskReal
-#include "ui/message.h"      // OpenMessage, CloseMessage
-#include "ui/panels.h"       // DrawPanel, CentredShadowText, UseStructureWindow, Pause
+#include "tools/pick.h"  // PickDistinctAtoms, ToolFeedback
+#include "ui/entry.h"    // AskReal
+#include "ui/message.h"  // OpenMessage, CloseMessage
+#include "ui/panels.h"   // DrawPanel, CentredShadowText, ShowStatusText, UseStructureWindow, Pause
 #include "ui/screen_save.h"  // SaveArea, RestoreArea
 
 namespace zire {
@@ -82,12 +83,24 @@ void BondsMenu() {
   Pause();
 }
 
+void AutoBonds() {
+  if (!Model().atomTable.built) return;  // no structure shown
+  const int added = AddBondsByCovalentRadii();
+  Redraw(kRebuild);
+  UseStructureWindow();
+  ShowStatusText("auto bonds: " + std::to_string(added) + " added" +
+                 (Bonds().bondsHidden ? " (hidden)" : ""));
+}
+
 void SearchBondsByLength() {
   std::array<int, 3> atoms{};
-  if (!PickDistinctAtoms("Click two atoms to set bondlength !", 2, atoms)) return;
+  ToolFeedback feedback("bonds");
+  if (!PickDistinctAtoms("Click two atoms to set bondlength !", 2, atoms, &feedback)) return;
   const float reference = FractionalSeparation(atoms[0], atoms[1]);
+  feedback.Prompt("type the tolerance");
   // Every search starts from the same default; the prompt names it.
   const float tolerance = ToSingle(AskReal(TolerancePrompt(reference), kDefaultTolerance));
+  feedback.End();
   OpenMessage("Calculating interatomic distances");
   AddBondsAtSeparation(reference, tolerance);
   CloseMessage();

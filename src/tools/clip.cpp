@@ -11,8 +11,8 @@
 #include "model/model.h"         // Model(): cell, atomTable: element, shown
 #include "render/redraw.h"       // Redraw
 #include "tools/pick.h"          // PickAtom
-#include "ui/message.h"          // FlashMessage, FlashMessageFor, ShowProblem
-#include "ui/panels.h"           // UseWholeScreen
+#include "ui/message.h"          // FlashMessage, FlashMessageFor, ShowProblem, SavedText
+#include "ui/panels.h"           // UseWholeScreen, ShowStatusNote
 #include "view/view.h"           // AtomLabel, AtomFractional
 
 namespace zire {
@@ -33,6 +33,11 @@ bool WriteClipFile(const std::string& atomLines, int count) {
   }
   ShowProblem(std::string(kClipFileName) + " cannot be written");
   return false;
+}
+
+// The message field after each writing of the file: its path and how many atoms it holds.
+void ShowClipped(int32_t clipped) {
+  ShowStatusNote(SavedText(kClipFileName) + ": " + std::to_string(clipped) + " atoms");
 }
 
 }  // namespace
@@ -58,6 +63,7 @@ void ClipMode() {
   std::string atomLines;
   int32_t clipped = 0;
   if (!WriteClipFile(atomLines, clipped)) return;
+  ShowStatusNote("clip: click atoms, Esc ends");
   FlashMessageFor("Click atoms ! Quit clip mode with <ESC> !", 1000);
   AtomTable& table = Model().atomTable;
   for (;;) {
@@ -73,11 +79,13 @@ void ClipMode() {
       UseWholeScreen();
       return;
     }
+    ShowClipped(clipped);
     Redraw(kRebuild);
     if (table.count < kSmallStructure) Delay(kClipWaitMs);
     UseWholeScreen();
     if (clipped == table.count) break;
   }
+  ShowClipped(clipped);
   FlashMessage("Clip mode OFF !");
 }
 

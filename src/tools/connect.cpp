@@ -7,7 +7,7 @@
 #include "device/mouse.h"       // WaitForClick, HideMouse, ShowMouse
 #include "settings/settings.h"  // BondColor: the start colour
 #include "tools/bonds.h"        // Bonds().connectionList
-#include "tools/pick.h"         // PickDistinctAtoms
+#include "tools/pick.h"         // PickDistinctAtoms, ToolFeedback
 #include "ui/panels.h"          // DrawWindowFrame, DrawField, DrawPanel, UseStructureWindow
 #include "ui/screen_save.h"     // SaveArea, RestoreArea
 
@@ -89,7 +89,9 @@ void DrawConnectPreview(const ConnectStyle& style) {
 
 void ConnectAtoms() {
   std::array<int, 3> atoms{};
-  if (!PickDistinctAtoms("Click two atoms to set bondlength !", 2, atoms)) return;
+  ToolFeedback feedback("connect");
+  if (!PickDistinctAtoms("Click two atoms to set bondlength !", 2, atoms, &feedback)) return;
+  feedback.Prompt("colour, width, style, okay");
   UseStructureWindow();
   SaveArea(5, 380, 360, 450, kDialogSlot);
   DrawConnectDialog();
@@ -104,6 +106,7 @@ void ConnectAtoms() {
   }
   UseStructureWindow();
   RestoreArea(5, 380, kDialogSlot);
+  feedback.End();
   Bonds().connectionList.push_front(BondRecord{static_cast<int32_t>(atoms[0]),
                                                static_cast<int32_t>(atoms[1]), 1, style.lineStyle,
                                                style.color, style.width});

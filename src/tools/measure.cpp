@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "device/angles.h"   // Degrees
-#include "tools/pick.h"      // PickDistinctAtoms
-#include "ui/panels.h"       // ShowStatusText, UseStructureWindow, Pause
+#include "tools/pick.h"      // PickDistinctAtoms, ToolFeedback
+#include "ui/panels.h"       // ShowStatusText, ShowStatusNote, UseStructureWindow, Pause
 #include "ui/text_format.h"  // RealText, TrimText
 #include "view/view.h"       // AtomLabel, AtomFractional, FractionalToCartesian
 
@@ -78,16 +78,25 @@ std::string AngleText(int a, int b, int c) {
          " : " + RealText(degrees, 6, 3) + " deg";
 }
 
+// The rings stay while the result is read; they go with the tool.
 void MeasureDistance() {
   std::array<int, 3> atoms{};
-  if (!PickDistinctAtoms("Click two atoms !", 2, atoms)) return;
-  ShowResult(DistanceText(atoms[0], atoms[1]));
+  ToolFeedback feedback("distance");
+  if (!PickDistinctAtoms("Click two atoms !", 2, atoms, &feedback)) return;
+  const std::string result = DistanceText(atoms[0], atoms[1]);
+  ShowResult(result);
+  feedback.End();
+  ShowStatusNote(result);
 }
 
 void MeasureAngle() {
   std::array<int, 3> atoms{};
-  if (!PickDistinctAtoms("Click three atoms forming the angle !", 3, atoms)) return;
-  ShowResult(AngleText(atoms[0], atoms[1], atoms[2]));
+  ToolFeedback feedback("angle");
+  if (!PickDistinctAtoms("Click three atoms forming the angle !", 3, atoms, &feedback)) return;
+  const std::string result = AngleText(atoms[0], atoms[1], atoms[2]);
+  ShowResult(result);
+  feedback.End();
+  ShowStatusNote(result);
 }
 
 }  // namespace zire

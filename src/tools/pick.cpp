@@ -1,19 +1,22 @@
 // Picking the atoms of a tool (see pick.h).
 #include "tools/pick.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "device/clock.h"            // Delay
-#include "device/mouse.h"            // WaitForClickOrKey, MoveMouse
+#include "device/graphics.h"         // Ellipse, SetColor, SetLineStyle, the viewport
+#include "device/mouse.h"            // WaitForClickOrKey, MoveMouse, HideMouse, ShowMouse
 #include "model/model.h"             // Model().atomTable: shown
 #include "render/render.h"           // ProjectedAtoms
 #include "settings/element_table.h"  // ColorOf
+#include "ui/keep_viewport.h"        // KeepViewport
 #include "ui/message.h"              // FlashMessage, FlashMessageFor
-#include "ui/panels.h"               // DrawField, ShadowText, UseStructureWindow
+#include "ui/panels.h"               // DrawField, ShadowText, UseStructureWindow, UsePictureArea
 #include "ui/text_format.h"          // IntText, RealText
 #include "view/depth.h"              // NearestAtom
-#include "view/view.h"               // kPictureLeft, kPictureTop, AtomLabel, AtomFractional
+#include "view/view.h"               // kPictureLeft, kPictureTop, AtomLabel, AtomFractional, View
 
 namespace zire {
 
@@ -29,7 +32,78 @@ bool WaitForPick(ClickOrKey& press) {
   }
 }
 
+// The message field in structure-window coordinates.
+constexpr int kFieldLeft = 360, kFieldTop = 0, kFieldRight = 635, kFieldBottom = 20;
+// The rings lie this many pixels outside the atom's disc: white, then black.
+constexpr int kRingGap = 2;
+
+// The disc radius of `atom` in the last drawing.
+int DrawnRadius(int atom) {
+  const AtomTable& t = Model().atomTable;
+  const auto i = static_cast<std::size_t>(atom);
+  const ViewState& v = View();
+  return AtomRadius(t.element[i], t.pos[i][0], v.StereoOn ? v.StereoZoom : v.Zoom);
+}
+
 }  // namespace
+
+ToolFeedback::ToolFeedback(std::string_view tool) : tool_(tool) {
+  KeepViewport keep;
+  UseStructureWindow();
+  HideMouse();
+  field_ = GrabImage(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom);
+  ShowMouse();
+}
+
+ToolFeedback::~ToolFeedback() {
+  End();
+}
+
+void ToolFeedback::Prompt(std::string_view text) {
+  ShowStatusNote(tool_ + ": " + std::string(text));
+}
+
+void ToolFeedback::Mark(int atom) {
+  const AtomTable& t = Model().atomTable;
+  if (atom < 1 || atom > t.count) return;
+  const std::vector<ProjectedAtom>& drawn = ProjectedAtoms();
+  const auto at = std::find_if(drawn.begin(), drawn.end(),
+                               [atom](const ProjectedAtom& a) { return a.index == atom; });
+  if (at == drawn.end() || !at->visible) return;
+  const int r = std::min(DrawnRadius(atom) + kRingGap, kMaxAtomRadius);
+  KeepViewport keep;
+  UsePictureArea();
+  HideMouse();
+  const int reach = r + 2;
+  const int x1 = std::max(at->X - reach, 0), y1 = std::max(at->Y - reach, 0);
+  const int x2 = std::min(at->X + reach, kPictureRight - kPictureLeft);
+  const int y2 = std::min(at->Y + reach, kPictureBottom - kPictureTop);
+  if (x1 <= x2 && y1 <= y2) {
+    rings_.push_back(Covered{x1, y1, GrabImage(x1, y1, x2, y2)});
+    SetLineStyle(SolidLn, 0, NormWidth);
+    SetColor(15);
+    Ellipse(at->X, at->Y, 0, 360, r, r);
+    SetColor(0);
+    Ellipse(at->X, at->Y, 0, 360, r + 1, r + 1);
+  }
+  ShowMouse();
+}
+
+void ToolFeedback::End() {
+  if (ended_) return;
+  ended_ = true;
+  KeepViewport keep;
+  HideMouse();
+  UsePictureArea();
+  // The last ring first: each puts back what was there before it.
+  for (auto ring = rings_.rbegin(); ring != rings_.rend(); ++ring) {
+    PutImageBack(ring->x, ring->y, ring->image);
+  }
+  rings_.clear();
+  UseStructureWindow();
+  PutImageBack(kFieldLeft, kFieldTop, field_);
+  ShowMouse();
+}
 
 int PickAtom(int x, int y) {
   ProjectedAtom at;
@@ -66,7 +140,8 @@ int PickableAtoms(int limit) {
   return static_cast<int>(places.size());
 }
 
-bool PickDistinctAtoms(std::string_view intro, int count, std::array<int, 3>& atoms) {
+bool PickDistinctAtoms(std::string_view intro, int count, std::array<int, 3>& atoms,
+                       ToolFeedback* feedback) {
   atoms = {};
   if (PickableAtoms(count) < count) {
     FlashMessageFor(kTooFewAtomsText, 1000);
@@ -75,6 +150,8 @@ bool PickDistinctAtoms(std::string_view intro, int count, std::array<int, 3>& at
   FlashMessage(intro);
   for (int k = 0; k < count; ++k) {
     const std::string number = "Atom " + std::to_string(k + 1);
+    if (feedback)
+      feedback->Prompt("atom " + std::to_string(k + 1) + " of " + std::to_string(count));
     for (;;) {
       ClickOrKey press;
       if (!WaitForPick(press)) {
@@ -90,6 +167,7 @@ bool PickDistinctAtoms(std::string_view intro, int count, std::array<int, 3>& at
       for (int i = 0; i < k; ++i) repeated = repeated || atoms[static_cast<std::size_t>(i)] == atom;
       if (!repeated) {
         atoms[static_cast<std::size_t>(k)] = atom;
+        if (feedback) feedback->Mark(atom);
         FlashMessage(number + " - okay");
         break;
       }

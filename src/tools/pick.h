@@ -4,7 +4,11 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "ui/screen_save.h"  // ScreenImage: what the marks cover
 
 namespace zire {
 
@@ -21,11 +25,40 @@ void ShowAtomInfo(int atom);
 // nearest can be picked).
 int PickableAtoms(int limit);
 
+// What a tool shows while it works: its prompt in the message field of the status strip
+// ("distance: atom 1 of 2") and a ring around every atom it has picked (white inside black,
+// seen on every paper and atom colour). End() takes the rings away and puts back what the
+// message field showed before the tool began, the screen under them as it was; a tool with a
+// result shows it after End(). The end of the object's life ends it too.
+class ToolFeedback {
+ public:
+  explicit ToolFeedback(std::string_view tool);
+  ~ToolFeedback();
+  ToolFeedback(const ToolFeedback&) = delete;
+  ToolFeedback& operator=(const ToolFeedback&) = delete;
+
+  void Prompt(std::string_view text);  // the tool's name, ": " and the text
+  void Mark(int atom);                 // a ring where the atom was drawn last
+  void End();
+
+ private:
+  struct Covered {
+    int x = 0, y = 0;  // picture-area coordinates
+    ScreenImage image;
+  };
+  std::string tool_;
+  ScreenImage field_;  // the message field before the tool
+  std::vector<Covered> rings_;
+  bool ended_ = false;
+};
+
 // Shows `intro`, then picks `count` (1..3) different atoms into atoms[0..count-1], with
-// "Atom k - okay" after each and "Atom k ... AGAIN !!!" for a repeat. False, with nothing
-// picked, when fewer atoms can be reached than needed (a message says so) or when Escape
-// is pressed instead of a click.
-bool PickDistinctAtoms(std::string_view intro, int count, std::array<int, 3>& atoms);
+// "Atom k - okay" after each and "Atom k ... AGAIN !!!" for a repeat; `feedback`, when
+// given, prompts for each atom ("atom 1 of 2") and marks it once picked. False, with nothing
+// picked, when fewer atoms can be reached than needed (a message says so) or when Escape is pressed
+// instead of a click.
+bool PickDistinctAtoms(std::string_view intro, int count, std::array<int, 3>& atoms,
+                       ToolFeedback* feedback = nullptr);
 
 inline constexpr std::string_view kTooFewAtomsText = "Not enough atoms to pick !";
 

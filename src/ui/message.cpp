@@ -9,7 +9,7 @@
 #include "device/clock.h"     // Delay
 #include "device/keyboard.h"  // KeyPressed
 #include "device/mouse.h"     // GetPress
-#include "ui/panels.h"        // DrawMessageFrame, CentredShadowText, Pause
+#include "ui/panels.h"        // DrawMessageFrame, CentredShadowText, Pause, ShowStatusNote
 #include "ui/screen_save.h"   // SaveArea, RestoreArea
 
 namespace zire {
@@ -76,6 +76,20 @@ void FlashMessageFor(std::string_view text, int milliseconds) {
 
 void ShowDone() {
   FlashMessageFor("Done !", 1000);
+}
+
+std::string SavedText(std::string_view path) {
+  constexpr std::string_view kSaved = "saved ", kCut = "...";
+  std::string shown(path);
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  const size_t room = kStatusFieldChars - kSaved.size();
+  if (shown.size() > room)
+    shown = std::string(kCut) + shown.substr(shown.size() - (room - kCut.size()));
+  return std::string(kSaved) + shown;
+}
+
+void ShowSaved(std::string_view path) {
+  ShowStatusNote(SavedText(path));
 }
 
 void ShowProblem(std::string_view boxText, std::string_view fullText) {

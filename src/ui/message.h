@@ -16,6 +16,12 @@ void FlashMessage(std::string_view text);  // open for 500 ms
 void FlashMessageFor(std::string_view text, int milliseconds);
 void ShowDone();  // "Done !" for 1000 ms
 
+// The confirmation of a file written, in the message field of the status strip: "saved " and
+// its path in the working directory with "/" for DOS folder marks ("saved PS/BONDS.PS"); the
+// start of a path too long for the field is left out ("saved ...LONGNAME.PS").
+std::string SavedText(std::string_view path);
+void ShowSaved(std::string_view path);
+
 // Something the user asked for that could not be done (a file that cannot be read or
 // written, a file refused): the waiting box where someone can see it, and in a run without a
 // window `fullText` (the box's text when empty) on standard error as "zire: ...", with DOS

@@ -6,6 +6,7 @@
 #include "device/graphics.h"      // Bar, Rectangle, LineRel, OutTextXY, ...
 #include "device/mouse.h"         // HideMouse, ShowMouse
 #include "device/picture_area.h"  // kPictureLeft, kPictureTop, kPictureRight, kPictureBottom
+#include "ui/keep_viewport.h"     // KeepViewport
 #include "ui/rounding.h"          // RoundHalfEven
 
 namespace zire {
@@ -204,6 +205,12 @@ void UsePictureArea() {
 void ShowStatusText(std::string_view text) {
   DrawField(360, 0, 275, 20, 0, 7);
   CentredShadowText(360, 635, 7, 14, text);
+}
+
+void ShowStatusNote(std::string_view text) {
+  KeepViewport keep;
+  UseStructureWindow();
+  ShowStatusText(text);
 }
 
 void ClearStructureWindow() {

@@ -43,7 +43,11 @@ constexpr int Y(int screenY) {
 void UsePictureArea();  // the picture area (device/picture_area.h), inside the picture frame
 
 void ShowStatusText(std::string_view text);  // the message field of the status strip
-void ClearStructureWindow();                 // grey below the status strip
-void Pause();                                // 1000 ms
+// The same from any viewport: the caller's viewport stays selected.
+void ShowStatusNote(std::string_view text);
+// The characters the message field holds.
+inline constexpr int kStatusFieldChars = 33;
+void ClearStructureWindow();  // grey below the status strip
+void Pause();                 // 1000 ms
 
 }  // namespace zire

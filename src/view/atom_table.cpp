@@ -100,13 +100,17 @@ std::string CellShapeFault(const CellParams& cell) {
   return "";
 }
 
-ViewPoint ViewVector(const CellBasis& basis, double x, double y, double z) {
+std::array<double, 3> CartesianPoint(const CellBasis& basis, double x, double y, double z) {
   const auto& A = basis.v[0];
   const auto& B = basis.v[1];
   const auto& C = basis.v[2];
-  return {static_cast<float>(-(x * A[0] + y * B[0] + z * C[0])),
-          static_cast<float>(x * A[1] + y * B[1] + z * C[1]),
-          static_cast<float>(x * A[2] + y * B[2] + z * C[2])};
+  return {x * A[0] + y * B[0] + z * C[0], x * A[1] + y * B[1] + z * C[1],
+          x * A[2] + y * B[2] + z * C[2]};
+}
+
+ViewPoint ViewVector(const CellBasis& basis, double x, double y, double z) {
+  const std::array<double, 3> p = CartesianPoint(basis, x, y, z);
+  return {static_cast<float>(-p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
 }
 
 Cartesian FractionalToCartesian(Fractional f) {

@@ -71,6 +71,8 @@ CellBasis CellBasisOf(const CellParams& cell);
 std::string CellShapeFault(const CellParams& cell);
 
 Cartesian FractionalToCartesian(Fractional f);  // x A + y B + z C of the current cell
+// x A + y B + z C of `basis` in double precision, in Angstrom.
+std::array<double, 3> CartesianPoint(const CellBasis& basis, double x, double y, double z);
 ViewPoint ViewVector(const CellBasis& basis, double x, double y, double z);  // first negated
 // The generated atom in slot 1..count of the atom table: its label and fractional position
 // ("" and 0, 0, 0 outside the table or in a cleared slot).

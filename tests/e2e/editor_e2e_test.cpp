@@ -51,8 +51,11 @@ TEST_F(EditorE2eTest, EditedQuartzSavedAsTestLoadsWithTheChanges) {
   Image form = Screen("form");
   EXPECT_EQ(ReadText(form, 15, 40, 20, 7), "Editing Inputfile:  ");
   EXPECT_EQ(ReadText(form, 27, 150, 1, 7), "O");
-  // The picture comes back as it was; the quartz file itself is untouched.
-  EXPECT_EQ(Differences(Screen("before"), Screen("after")), 0);
+  // The picture comes back as it was, the file saved confirmed in the message field; the
+  // quartz file itself is untouched.
+  const Image after = Screen("after");
+  EXPECT_EQ(StatusFieldText(after, "saved CELL/TEST.CEL"), "saved CELL/TEST.CEL");
+  EXPECT_EQ(Differences(WithMessageField(Screen("before"), after), after), 0);
   EXPECT_EQ(Load("QUARTZ.CEL").cell.a, 4.916f);
   ASSERT_TRUE(fs::exists(work / "CELL" / "TEST.CEL"));
 

@@ -102,7 +102,10 @@ TEST_F(ToolsE2eTest, RockSaltBondsEveryNearestNeighbourPair) {
             60);
   EXPECT_EQ(Differences(Screen("hidden"), start), 0);
   EXPECT_EQ(Differences(Screen("shown"), bonds), 0);
-  EXPECT_EQ(Differences(Screen("killed"), start), 0);
+  // The page written is confirmed in the message field; the rest is the start again.
+  const Image killed = Screen("killed");
+  EXPECT_EQ(StatusFieldText(killed, "saved PS/BONDS.PS"), "saved PS/BONDS.PS");
+  EXPECT_EQ(Differences(killed, WithMessageField(start, killed)), 0);
 }
 
 TEST_F(ToolsE2eTest, AStyledConnectionIsDrawnUntilKilled) {

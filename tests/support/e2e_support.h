@@ -89,6 +89,21 @@ inline int Differences(const Image& a, const Image& b) {
   return count;
 }
 
+// `image` with the message field of the status strip (x 360..635, y 25..45) taken from
+// `from`: the reference for a screen that differs from an earlier one only by what the field
+// says now (a file written is confirmed there).
+inline Image WithMessageField(Image image, const Image& from) {
+  for (int y = 25; y <= 45; ++y) {
+    for (int x = 360; x <= 635; ++x) {
+      for (int k = 0; k < 3; ++k) {
+        const size_t at = 3 * (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) + k;
+        image.rgb[at] = from.rgb[at];
+      }
+    }
+  }
+  return image;
+}
+
 inline int Count(const Image& image, int x1, int y1, int x2, int y2, int colour) {
   int n = 0;
   for (int y = y1; y <= y2; ++y) {
