@@ -21,7 +21,7 @@ const std::string kAngleButton = Click(367, 462), kDistanceButton = Click(444, 4
                   kShowHide = Click(450, 420), kPsFile = Click(596, 462),
                   kGreyRow = Click(500, 379), kOptions = Click(290, 462),
                   kOptionsOk = Click(600, 420), kBondsSwitch = Click(140, 390);
-constexpr int kClipEntry = 9, kRenameEntry = 10, kAutoBondsEntry = 14, kEditorEntry = 3;
+constexpr int kClipEntry = 9, kRenameEntry = 10, kEditorEntry = 3;
 constexpr int kBondColour = 4;
 // The atom 100 pixels right of the centre of rock salt, a neighbour of the one at the centre.
 constexpr int kRightX = kCentreX + 100;

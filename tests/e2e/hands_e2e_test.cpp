@@ -74,6 +74,7 @@ TEST_F(HandsE2eTest, EachKeyAndAWheelNotchGiveThePictureOfTheirButton) {
       {"fit", "key f\n", Panel(kFitEntry)},
       {"chooser", "key o\n", kOpenCel},
       {"chosen", Click(200, 130), Click(200, 130)},  // rock salt
+      {"bonds", "key b\n", Panel(kAutoBondsEntry)},
       {"help", "key F1\n", Panel(kHelpEntry)},
       {"helpquit", Click(545, 420), Click(545, 420)},
   };

@@ -174,7 +174,7 @@ inline std::string Panel(int entry) {
   return Click(350, 250, "right") + Click(160, 70 + 14 * entry);
 }
 inline constexpr int kHelpEntry = 1, kResetEntry = 2, kFitEntry = 5, kPerspectiveEntry = 6,
-                     kRenameEntry = 10;
+                     kRenameEntry = 10, kAutoBondsEntry = 14;
 
 // A cubic P1 cell of 10 A with a carbon atom at the centre and an iron atom at (0.5, y, 0.5):
 // in the start orientation the iron lies (y - 0.5) * 20 view units right of the carbon.
