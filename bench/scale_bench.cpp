@@ -20,6 +20,7 @@
 #include "render/render.h"
 #include "settings/element_table.h"
 #include "settings/settings.h"
+#include "shell/state.h"  // ResetState
 #include "tools/bonds.h"
 #include "view/depth.h"
 #include "view/view.h"
@@ -34,14 +35,7 @@ void OpenLarge(const bench::BenchDir& dir, CellRange range) {
   std::filesystem::copy_file(ZIRE_BENCH_DATA_DIR "/LTN_SIZE.CEL",
                              dir.path / "CELL" / "LTN_SIZE.CEL",
                              std::filesystem::copy_options::overwrite_existing);
-  ResetGraphics();
-  ResetSettings();
-  ResetElementTable();
-  ResetModel();
-  ResetBonds();
-  ResetViewState();
-  ResetFrame();
-  ResetRender();
+  ResetState();
   ReadSettingsFile();
   Model().cellFileName = "LTN_SIZE.CEL";
   OrFail(LoadCellFile());
