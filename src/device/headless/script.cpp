@@ -3,6 +3,7 @@
 #include "device/headless/script.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -18,16 +19,8 @@ namespace zire::headless {
 
 namespace {
 
-struct ScriptState {
-  std::vector<std::string> lines;
-  size_t next = 0;
-  int64_t virtualMs = 0;
-  std::string scriptName;
-  size_t keysAtLastPoll = 0;  // keys waiting at the last poll
-  int stalledPolls = 0;       // polls since the program last read a key
-};
-
-ScriptState script;
+ScriptPlayer script;  // the script of the headless backend
+int64_t virtualMs = 0;
 
 std::vector<std::string> Words(std::string_view line) {
   std::istringstream in{std::string(line)};
@@ -152,7 +145,7 @@ bool Apply(std::string_view raw, bool& consumesPoll, std::string* error) {
       for (char c : step.text) KeyTyped(static_cast<uint8_t>(c));
       break;
     case ScriptVerb::Wait:
-      script.virtualMs += step.ms;
+      BackendDelay(step.ms);  // virtual time in a headless run
       break;
     case ScriptVerb::Shot: {
       std::string why;
@@ -177,37 +170,73 @@ bool ApplyLine(std::string_view line, std::string* error) {
   return Apply(line, consumes, error);
 }
 
-void Pump(bool waiting) {
-  if (!waiting) return;
+namespace {
+
+bool IsSetupLine(std::string_view line) {
+  ScriptStep step;
+  return ParseLine(line, step, nullptr) &&
+         (step.verb == ScriptVerb::None || step.verb == ScriptVerb::Clock);
+}
+
+}  // namespace
+
+void LoadScript(ScriptPlayer& player, std::istream& in, const std::string& name) {
+  player = ScriptPlayer{};
+  player.name = name;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    player.lines.push_back(line);
+  }
+  // The clock and comments that open the script hold before anything is drawn.
+  while (player.next < player.lines.size() && IsSetupLine(player.lines[player.next])) {
+    ApplyLine(player.lines[player.next++], nullptr);
+  }
+}
+
+PlayResult PlayNext(ScriptPlayer& player, std::string* error) {
   // Keys already typed are the program's to read first; a program that keeps polling
   // without reading them (a wait for a click) gets the next line after a few polls.
   const size_t keys = Input().keys.size();
   if (keys > 0) {
-    if (keys < script.keysAtLastPoll) script.stalledPolls = 0;
-    script.keysAtLastPoll = keys;
-    if (++script.stalledPolls <= 2) return;
+    if (keys < player.keysAtLastPoll) player.stalledPolls = 0;
+    player.keysAtLastPoll = keys;
+    if (++player.stalledPolls <= 2) return PlayResult::Input;
   }
-  script.stalledPolls = 0;
-  script.keysAtLastPoll = 0;
-  while (script.next < script.lines.size()) {
+  player.stalledPolls = 0;
+  player.keysAtLastPoll = 0;
+  while (player.next < player.lines.size()) {
     bool consumes = false;
-    std::string error;
-    if (!Apply(script.lines[script.next++], consumes, &error)) {
-      std::fprintf(stderr, "%s:%zu: %s\n", script.scriptName.c_str(), script.next, error.c_str());
+    std::string why;
+    if (!Apply(player.lines[player.next++], consumes, &why)) {
+      if (error) *error = player.name + ":" + std::to_string(player.next) + ": " + why;
+      return PlayResult::Failed;
+    }
+    if (consumes) return PlayResult::Input;
+  }
+  return PlayResult::Exhausted;
+}
+
+void Pump(bool waiting) {
+  if (!waiting) return;
+  std::string error;
+  switch (PlayNext(script, &error)) {
+    case PlayResult::Input:
+      return;
+    case PlayResult::Failed:
+      std::fprintf(stderr, "%s\n", error.c_str());
       Input().failed = true;
       throw InputClosed{};
-    }
-    if (consumes) return;
+    case PlayResult::Exhausted:
+      throw InputClosed{};
   }
-  throw InputClosed{};
 }
 
 void Delay(int ms) {
-  script.virtualMs += ms;
+  virtualMs += ms;
 }
 
 int64_t VirtualMs() {
-  return script.virtualMs;
+  return virtualMs;
 }
 
 }  // namespace zire::headless
@@ -215,7 +244,8 @@ int64_t VirtualMs() {
 namespace zire {
 
 bool StartHeadless(const std::filesystem::path& scriptPath, std::string* error) {
-  headless::script = headless::ScriptState{};
+  headless::script = headless::ScriptPlayer{};
+  headless::virtualMs = 0;
   AttachBackend({.kind = BackendKind::Headless,
                  .pump = headless::Pump,
                  .delay = headless::Delay,
@@ -227,11 +257,7 @@ bool StartHeadless(const std::filesystem::path& scriptPath, std::string* error) 
     if (error) *error = "cannot read script " + scriptPath.string();
     return false;
   }
-  headless::script.scriptName = scriptPath.string();
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    headless::script.lines.push_back(line);
-  }
+  headless::LoadScript(headless::script, in, scriptPath.string());
   return true;
 }
 
