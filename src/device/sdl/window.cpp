@@ -19,7 +19,7 @@
 #include "device/keyboard.h"        // Key
 #include "device/mouse.h"           // ButtonIndex
 #include "device/palette.h"         // RgbOf: what an index shows through the DAC now
-#include "device/sdl/text_input.h"  // Cp437Of, NextCodePoint
+#include "device/text_input.h"      // Cp437Of, NextCodePoint
 
 namespace zire {
 
@@ -198,7 +198,7 @@ int ButtonNumber(uint8_t sdlButton) {
 void TextTyped(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {
-    if (auto key = window::Cp437Of(window::NextCodePoint(text, pos))) KeyTyped(*key);
+    if (auto key = Cp437Of(NextCodePoint(text, pos))) KeyTyped(*key);
   }
 }
 
