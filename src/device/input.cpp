@@ -80,4 +80,8 @@ void KeyTyped(uint8_t key) {
   inputState.keys.push_back(key);
 }
 
+void FileArrived(const std::string& path) {
+  inputState.arrivedFiles.push_back(path);
+}
+
 }  // namespace zire

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "device/mouse.h"  // ButtonIndex, MouseButton
 
@@ -20,6 +21,9 @@ struct InputState {
   int hideCounter = -1;  // the cursor shows at 0
   int xmin = 0, xmax = 639, ymin = 0, ymax = 479;
   std::deque<uint8_t> keys;
+  // Files handed to the program from outside (dropped on the page, chosen with its button):
+  // their paths, oldest first.
+  std::deque<std::string> arrivedFiles;
   // The input itself was faulty (a script line that could not be read or done): a run that
   // ended on it did not do all it was asked.
   bool failed = false;
@@ -44,5 +48,6 @@ void PointerMoved(int x, int y);
 void ButtonDown(int button);  // a ButtonIndex
 void ButtonUp(int button);
 void KeyTyped(uint8_t key);
+void FileArrived(const std::string& path);
 
 }  // namespace zire

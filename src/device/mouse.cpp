@@ -99,6 +99,20 @@ MouseResult WaitForClick() {
   return {at.x, at.y, state};
 }
 
+MouseResult WaitForClickOrFile(std::optional<std::string>& file) {
+  InputState& in = Input();
+  int state = 0;
+  while ((state = GetPress().state) == 0) {
+    if (!in.arrivedFiles.empty()) {
+      file = in.arrivedFiles.front();
+      in.arrivedFiles.pop_front();
+      return {};
+    }
+  }
+  MouseResult at = GetMouse();
+  return {at.x, at.y, state};
+}
+
 ClickOrKey WaitForClickOrKey() {
   ClickOrKey result;
   do {

@@ -1,6 +1,9 @@
 // Mouse: the polled pointer with its hide counter, press information and range limits.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "device/keyboard.h"  // Key: the key of a ClickOrKey
 
 namespace zire {
@@ -45,6 +48,9 @@ PressInfo GetPress();
 void LimitMouse(int xmin, int xmax, int ymin, int ymax);
 void FreeMouse();
 MouseResult WaitForClick();
+// The same wait, ended also by a file handed in from outside (input.h): its path then, and
+// no click.
+MouseResult WaitForClickOrFile(std::optional<std::string>& file);
 // Waits for a press or a key: a letter reads as its capital, Enter as the right button.
 ClickOrKey WaitForClickOrKey();
 void AdaptMouseToGraphics(int driver, int page);

@@ -13,6 +13,7 @@
 #include "device/files.h"            // ResolvePath, ReadWholeFile, WriteFileAtomic
 #include "device/graphics.h"         // viewport
 #include "device/mouse.h"            // WaitForClick, MoveMouse, HideMouse, ShowMouse
+#include "device/numbers_text.h"     // ReadReal
 #include "editor/editor.h"           // EditCellFile
 #include "model/model.h"             // Model: file names, cell range, atom table
 #include "model/spacegroup.h"        // LoadSpaceGroup
@@ -26,6 +27,7 @@
 #include "shell/help.h"           // ShowHelp
 #include "shell/open.h"           // OpenCellFile, OpenXyzFile, LoadOrKeep
 #include "shell/screen.h"         // ShowFileName
+#include "shell/startup.h"        // UpperCaseName
 #include "shell/view_commands.h"  // the commands that change the view
 #include "tools/bonds.h"          // BondsMenu, KillBonds, KillConnections
 #include "tools/clip.h"           // ClipMode
@@ -105,19 +107,22 @@ void SetCellRange() {
   Rebuild();
 }
 
-void OpenCell() {
-  if (!OpenCellFile()) return;  // a failed open keeps the structure and its bonds
+// What follows the opening of a cell file or a CIF: the bonds of the old structure go, and
+// the new one is drawn with its name.
+void ShowOpenedCell() {
   KillBonds();
   Model().xyzFileName.clear();  // the structure now comes from a cell file
   Rebuild();
   ShowFileName(Model().cellFileName);
 }
 
-void OpenXyz() {
+void OpenCell() {
+  if (!OpenCellFile()) return;  // a failed open keeps the structure and its bonds
+  ShowOpenedCell();
+}
+
+void ShowImportedXyz() {
   ModelState& model = Model();
-  std::string name = model.xyzFileName;
-  if (!ChooseFile("XYZ\\*.xyz", name)) return;  // nothing chosen, nothing read
-  if (!OpenXyzFile(name)) return;
   ShowFileName(model.xyzFileName);
   // The view reset empties the name; it is kept while the imported structure is shown, so
   // that the cell listing knows the structure has no asymmetric unit of its own.
@@ -125,6 +130,39 @@ void OpenXyz() {
   ResetViewAndControls();
   model.xyzFileName = imported;
   Rebuild();
+}
+
+void OpenXyz() {
+  std::string name = Model().xyzFileName;
+  if (!ChooseFile("XYZ\\*.xyz", name)) return;  // nothing chosen, nothing read
+  if (!OpenXyzFile(name)) return;
+  ShowImportedXyz();
+}
+
+// A file that arrived from outside, copied into `folder` (CELL or XYZ): under its own name,
+// unless a different file has that name there already (then "NAME-2.CEL", "NAME-3.CEL", ...).
+// The name it has there; empty, with the problem shown, when it cannot be copied.
+std::string TakeInto(const std::string& folder, const fs::path& path) {
+  std::string content, existing;
+  if (!ReadWholeFile(path, content)) {
+    ShowProblem(path.filename().string() + ": cannot be read");
+    return "";
+  }
+  const std::string stem = path.stem().string(), extension = path.extension().string();
+  for (int n = 1; n < 1000; ++n) {
+    const std::string name = n == 1 ? stem + extension : stem + "-" + std::to_string(n) + extension;
+    const fs::path target = ResolvePath(folder + "\\" + name);
+    if (ReadWholeFile(target, existing)) {
+      if (existing == content) return name;
+      continue;
+    }
+    std::string why;
+    if (WriteFileAtomic(target, content, &why)) return name;
+    ShowProblem(why);
+    return "";
+  }
+  ShowProblem(folder + "\\" + stem + extension + ": no free name");
+  return "";
 }
 
 void ResetStructure() {
@@ -167,7 +205,7 @@ double DecimalValue(std::string_view text) {
     return 0;
   }
   double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = ReadReal(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return 0;
   return value;
 }
@@ -267,6 +305,22 @@ std::array<double, 3> ParseTriple(std::string_view text) {
     rest.erase(0, blank == std::string::npos ? rest.size() : blank + 1);
   }
   return values;
+}
+
+void OpenArrivedFile(const std::string& path) {
+  const fs::path file(path);
+  const std::string extension = UpperCaseName(file.extension().string());
+  if (extension == ".CIF") {
+    if (OpenCif(file, true)) ShowOpenedCell();
+  } else if (extension == ".CEL") {
+    const std::string name = TakeInto("CELL", file);
+    if (!name.empty() && OpenCellByName(UpperCaseName(name))) ShowOpenedCell();
+  } else if (extension == ".XYZ") {
+    const std::string name = TakeInto("XYZ", file);
+    if (!name.empty() && OpenXyzFile(name)) ShowImportedXyz();
+  } else {
+    ShowProblem(file.filename().string() + ": not a .cel, .cif or .xyz file");
+  }
 }
 
 void RunCommand(CommandCode code, const MouseResult& click) {

@@ -107,4 +107,11 @@ std::array<double, 3> ParseTriple(std::string_view text);
 // Runs one command; `click` is the click that chose it (its position and buttons).
 void RunCommand(CommandCode code, const MouseResult& click);
 
+// A file handed in from outside (dropped on the page or chosen with its button) opens as one
+// chosen in the program: a CIF as from the "*.cel" list (its cell file written to CELL\), a
+// cell file or an XYZ file first copied into CELL\ or XYZ\ (under a name of its own there
+// when a different file has its name). A file that cannot be used is shown and the structure
+// stays.
+void OpenArrivedFile(const std::string& path);
+
 }  // namespace zire

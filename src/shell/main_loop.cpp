@@ -6,7 +6,7 @@
 #include <string>
 
 #include "device/failure.h"         // Failure
-#include "device/mouse.h"           // WaitForClick
+#include "device/mouse.h"           // WaitForClickOrFile
 #include "device/screenshot.h"      // WriteScreenPng
 #include "model/model.h"            // CellFileName
 #include "options/settings_file.h"  // WriteSettings
@@ -74,7 +74,16 @@ std::optional<int> MainLoop(const CommandLine& line) {
   if (line.info) return InfoRun(line);
   if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, false);
   for (;;) {
-    MouseResult click = WaitForClick();
+    std::optional<std::string> arrived;
+    MouseResult click = WaitForClickOrFile(arrived);
+    if (arrived) {
+      try {
+        OpenArrivedFile(*arrived);
+      } catch (const Failure& failure) {
+        ReportFailure(failure);
+      }
+      continue;
+    }
     CommandCode code = CommandOfClick(click);
     if (!PassGate(code)) continue;
     if (code == kExit) {
