@@ -32,7 +32,12 @@ class NearestFirstTest : public test::ViewTest {
     SetElement(11, 5, 2);
     SetElement(1, 6, 1);
     CurrentSettings().RotationAngle = 13;
-    SetAtoms(Cluster());
+    UseCluster(1, 2);
+  }
+
+  // The atoms, a chain of bonds through them and connections of every kind.
+  static void UseCluster(int layers, int rows) {
+    SetAtoms(Cluster(layers, rows));
     Bonds() = BondState{};
     const int n = static_cast<int>(Model().genAtoms.size());
     for (int k = 1; k + 1 <= n; ++k) AddBond(k, k + 1);  // a chain through the cluster
@@ -43,15 +48,16 @@ class NearestFirstTest : public test::ViewTest {
     AddConnection(4, n - 1, 12, 4);     // a style without a pattern draws nothing
   }
 
-  // Three layers of atoms of five sizes, close enough to overlap, and a few far out, where
-  // the picture area cuts them. Fractional coordinates: depth, right, up.
-  static std::vector<GenAtom> Cluster() {
+  // Layers of atoms of five sizes (2 layers + 1 of 2 rows + 1 squared), close enough to
+  // overlap, and a few far out, where the picture area cuts them. Fractional coordinates:
+  // depth, right, up.
+  static std::vector<GenAtom> Cluster(int layers, int rows) {
     const int elements[] = {26, 8, 3, 11, 1};
     std::vector<GenAtom> atoms;
     int k = 0;
-    for (int layer = -1; layer <= 1; ++layer) {
-      for (int row = -2; row <= 2; ++row) {
-        for (int col = -2; col <= 2; ++col, ++k) {
+    for (int layer = -layers; layer <= layers; ++layer) {
+      for (int row = -rows; row <= rows; ++row) {
+        for (int col = -rows; col <= rows; ++col, ++k) {
           const auto jitter = static_cast<float>(k % 3) * 0.01f;
           atoms.push_back(Atom(0.5f + 0.08f * static_cast<float>(layer) - jitter,
                                0.5f + 0.07f * static_cast<float>(col) + jitter,
@@ -135,6 +141,16 @@ TEST_F(NearestFirstTest, APerspectiveHasThePixelsOfTheClassicPainter) {
   CurrentSettings().PerspectiveFactor = 0.3f;  // the nearest atoms come close to the eye
   View().Zoom = 14;
   RotateAndCompare(12);
+}
+
+// Enough strokes for the picture to be painted in two bands of rows at once.
+TEST_F(NearestFirstTest, ALargePictureHasThePixelsOfTheClassicPainter) {
+  UseCluster(4, 4);
+  ASSERT_GT(Model().genAtoms.size() * 2, 1400u);
+  RotateAndCompare(10);
+  View().StereoOn = true;
+  View().StereoZoom = 8;
+  RotateAndCompare(4);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 // curve that a 4-connected flood fill cannot cross. Both are built row by row.
 #include <algorithm>  // std::min, std::max
 #include <array>
+#include <atomic>
 #include <cmath>    // std::atan2, std::sqrt, std::fmod
 #include <cstddef>  // std::size_t
+#include <mutex>
 #include <vector>
 
 #include "device/angles.h"  // ArcDegrees
@@ -30,18 +32,26 @@ i64 RowHalfWidth(i64 rx, i64 ry, i64 dy) {
   return x;
 }
 
+// Made once per radius under a lock and read without one afterwards: the painter may ask from
+// two threads at once.
 const RowRun* CircleRuns(i64 r) {
+  static std::array<std::atomic<const RowRun*>, kTabledRadius + 1> made{};
   static std::array<std::vector<RowRun>, kTabledRadius + 1> tables;
-  std::vector<RowRun>& runs = tables[static_cast<std::size_t>(r)];
+  static std::mutex making;
+  const auto at = static_cast<std::size_t>(r);
+  if (const RowRun* runs = made[at].load(std::memory_order_acquire)) return runs;
+  const std::lock_guard lock(making);
+  std::vector<RowRun>& runs = tables[at];
   if (runs.empty()) {
-    runs.resize(static_cast<std::size_t>(r) + 1);
+    runs.resize(at + 1);
     i64 below = RowHalfWidth(r, r, r);  // the half-width of row dy + 1
-    runs[static_cast<std::size_t>(r)] = {0, below};
+    runs[at] = {0, below};
     for (i64 dy = r - 1; dy >= 0; --dy) {
       const i64 outer = RowHalfWidth(r, r, dy);
       runs[static_cast<std::size_t>(dy)] = {std::min(outer, below + 1), outer};
       below = outer;
     }
+    made[at].store(runs.data(), std::memory_order_release);
   }
   return runs.data();
 }

@@ -8,7 +8,7 @@
 
 #include "device/angles.h"           // Radians
 #include "device/clock.h"            // RandomMoveTo
-#include "device/cover.h"            // StartCover, CoveredBox, CoverDisc, CoverLine, ...
+#include "device/cover.h"            // PaintInBands, StartCover, CoveredBox, CoverDisc, ...
 #include "device/graphics.h"         // SetFillStyle
 #include "model/model.h"             // Model().cell.c
 #include "settings/element_table.h"  // RadiusOf
@@ -152,21 +152,26 @@ void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
 
 }  // namespace
 
+// Below this many strokes a picture is painted on one thread: waking a second one would cost
+// more than it saves.
+constexpr std::size_t kStrokesWorthTwoThreads = 1024;
+
 void PaintNearestFirst(const PictureStrokes& picture) {
-  StartCover();
-  int fill = picture.paper;  // the fill style the classic painter leaves: its last disc's
-  bool disc = false;
-  for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
-    if (s->kind == Stroke::Kind::kAtom) {
-      if (!disc) fill = s->color;
-      disc = true;
-      CoverAtom(picture, *s);
-    } else {
-      CoverStrokeLine(picture, *s);
+  PaintInBands(picture.strokes.size() >= kStrokesWorthTwoThreads, [&picture] {
+    StartCover();
+    for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
+      if (s->kind == Stroke::Kind::kAtom) {
+        CoverAtom(picture, *s);
+      } else {
+        CoverStrokeLine(picture, *s);
+      }
     }
-  }
-  FinishCover(picture.paper);
-  SetFillStyle(SolidFill, fill);
+    FinishCover(picture.paper);
+  });
+  // The fill style the classic painter leaves: its last disc's colour, else the paper.
+  const auto disc = std::find_if(picture.strokes.rbegin(), picture.strokes.rend(),
+                                 [](const Stroke& s) { return s.kind == Stroke::Kind::kAtom; });
+  SetFillStyle(SolidFill, disc != picture.strokes.rend() ? disc->color : picture.paper);
   RandomMoveTo(picture.randomAfter);
 }
 
