@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -168,10 +169,15 @@ TEST_F(WebPage, AScriptShowsTheScreenOfTheHeadlessProgram) {
   EXPECT_EQ(shown.width, 640);
   EXPECT_EQ(shown.height, 480);
   EXPECT_EQ(DifferentPixels(shown, expected), 0);
-  // Reported, not asserted: the page's own measure of its first picture.
+  // Reported, not asserted: the page's own measure of its first picture, from the start of
+  // the page's loading, and of the program's start (after the page has waited for the
+  // browser's storage, which never answers under Chromium's virtual time: a second).
   const std::string firstPicture = Attribute(dom, "zire-page", "data-first-picture-ms");
+  const std::string programStart = Attribute(dom, "zire-page", "data-program-start-ms");
   RecordProperty("first_picture_ms", firstPicture);
-  std::printf("first picture %s ms after the page began to load\n", firstPicture.c_str());
+  RecordProperty("program_start_ms", programStart);
+  std::printf("first picture %s ms after the page began to load (the program started at %s ms)\n",
+              firstPicture.c_str(), programStart.c_str());
 }
 
 // The page in a frame, driven as a user would: a CIF dropped on it, then a broken cell file,
@@ -183,44 +189,51 @@ const char* const kDropHarness = R"(<!doctype html>
 <script>
 const frame = document.getElementById("page");
 const later = (ms) => new Promise(done => setTimeout(done, ms));
-function screen(id) {
+const canvas = () => frame.contentDocument.getElementById("screen");
+const pixels = () => canvas().toDataURL("image/png");
+// Waits until the screen passes `test` (at most 20 s), then `settle` ms more.
+async function until(test, settle) {
+  for (let waited = 0; waited < 20000 && !test(pixels()); waited += 100) await later(100);
+  await later(settle);
+  return pixels();
+}
+function keep(id, source) {
   const image = document.createElement("img");
   image.id = id;
-  image.src = frame.contentDocument.getElementById("screen").toDataURL("image/png");
+  image.src = source;
   document.body.appendChild(image);
 }
 function drop(name, bytes) {
   const w = frame.contentWindow;
   const data = new w.DataTransfer();
   data.items.add(new w.File([bytes], name));
-  w.document.getElementById("screen").dispatchEvent(
+  canvas().dispatchEvent(
       new w.DragEvent("drop", {dataTransfer: data, bubbles: true, cancelable: true}));
 }
-function click() {
-  const w = frame.contentWindow, canvas = w.document.getElementById("screen");
-  const box = canvas.getBoundingClientRect();
-  const at = {clientX: box.left + box.width / 2, clientY: box.top + box.height / 2,
-              button: 0, bubbles: true};
-  canvas.dispatchEvent(new w.MouseEvent("mousedown", at));
-  canvas.dispatchEvent(new w.MouseEvent("mouseup", at));
+function click(x, y) {
+  const w = frame.contentWindow, box = canvas().getBoundingClientRect();
+  const at = {clientX: box.left + (x + 0.5) * box.width / 640,
+              clientY: box.top + (y + 0.5) * box.height / 480, button: 0, bubbles: true};
+  canvas().dispatchEvent(new w.MouseEvent("mousedown", at));
+  canvas().dispatchEvent(new w.MouseEvent("mouseup", at));
 }
 async function run() {
   while (!(frame.contentDocument && frame.contentDocument.body &&
            frame.contentDocument.body.dataset.firstPictureMs)) await later(100);
-  await later(1000);
-  screen("quartz");
+  const quartz = await until(() => true, 1000);
+  keep("quartz", quartz);
   drop("nacl.cif", await (await fetch("nacl.cif")).arrayBuffer());
-  await later(6000);
-  screen("cif");
+  const written = () => frame.contentDocument.getElementById("written").textContent;
+  const cif = await until(() => written().includes("NACL"), 3000);
+  keep("cif", cif);
   drop("broken.cel", "this is no cell file\r\n");
-  await later(4000);
-  screen("message");
-  click();
-  await later(3000);
-  screen("closed");
+  const message = await until(shown => shown !== cif, 2000);
+  keep("message", message);
+  click(320, 240);
+  keep("closed", await until(shown => shown !== message, 2000));
   const list = document.createElement("p");
   list.id = "written";
-  list.textContent = frame.contentDocument.getElementById("written").textContent;
+  list.textContent = written();
   document.body.appendChild(list);
 }
 run();

@@ -47,8 +47,7 @@ struct WebEvent {
 struct WebState {
   bool started = false;
   std::deque<WebEvent> events;
-  std::optional<WebEvent> heldRelease;  // a release kept until the press was seen
-  int pressedThisPump = 0;              // buttons gone down since the caller last looked
+  int pressedThisPump = 0;  // buttons gone down in this pump
   headless::ScriptPlayer script;
   bool playing = false;  // the script gives the input
   std::array<std::array<uint8_t, 3>, 16> shownColors{};
@@ -106,10 +105,10 @@ void Typed(int code) {
   }
 }
 
-// One event into the input state. With `holdReleases`, the release of a button that went
-// down since the caller last looked is kept back for the next pump, so that a quick click is
-// seen as a button down by the polling waits.
-void Handle(const WebEvent& event, bool holdReleases) {
+// One event into the input state. A button that goes down and up again before the program
+// has looked (a quick click) is delivered as a click: down until one GetPress has seen it, up
+// at the next (mouse.h), as a script's click is; other waits leave it to GetPress meanwhile.
+void Handle(const WebEvent& event) {
   switch (event.kind) {
     case kMove:
       PointerMoved(event.a, event.b);
@@ -119,11 +118,11 @@ void Handle(const WebEvent& event, bool holdReleases) {
       ButtonDown(event.a);
       break;
     case kUp:
-      if (holdReleases && (web.pressedThisPump & (1 << event.a))) {
-        web.heldRelease = event;
-        break;
+      if (web.pressedThisPump & (1 << event.a)) {
+        Input().click = InputState::Click::Delivered;
+      } else {
+        ButtonUp(event.a);
       }
-      ButtonUp(event.a);
       break;
     case kKey:
       Typed(event.a);
@@ -133,23 +132,11 @@ void Handle(const WebEvent& event, bool holdReleases) {
   }
 }
 
-// The release kept back by the last pump first, then every waiting event up to a held
-// release; true when there was any.
+// Every waiting event; true when there was any.
 bool TakeEvents() {
   web.pressedThisPump = 0;
-  bool any = false;
-  if (web.heldRelease) {
-    const WebEvent held = *web.heldRelease;
-    web.heldRelease.reset();
-    Handle(held, false);
-    any = true;
-  }
-  while (!web.heldRelease && !web.events.empty()) {
-    const WebEvent event = web.events.front();
-    web.events.pop_front();
-    Handle(event, true);
-    any = true;
-  }
+  const bool any = !web.events.empty();
+  for (; !web.events.empty(); web.events.pop_front()) Handle(web.events.front());
   return any;
 }
 
