@@ -49,9 +49,11 @@ target_link_options(zire PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,ccall,addRunDependency,removeRunDependency"
   -sINVOKE_RUN=0
   "--embed-file=${CMAKE_SOURCE_DIR}/data@/data")
-set_property(TARGET zire APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/data")
+file(GLOB_RECURSE ZIRE_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+set_property(TARGET zire APPEND PROPERTY LINK_DEPENDS ${ZIRE_DATA_FILES})
 
 # The page beside the program.
-add_custom_command(TARGET zire POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
-          "${ZIRE_WEB_OUT}/index.html")
+add_custom_command(OUTPUT "${ZIRE_WEB_OUT}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${ZIRE_WEB_OUT}/index.html"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
+add_custom_target(zire_page ALL DEPENDS "${ZIRE_WEB_OUT}/index.html")
