@@ -13,13 +13,13 @@
 #include <string_view>
 #include <utility>
 
-#include "device/backend.h"         // AttachBackend
-#include "device/graphics.h"        // the framebuffer and its dirty flag
-#include "device/input.h"           // Input(), the event entry points, InputClosed
-#include "device/keyboard.h"        // Key
-#include "device/mouse.h"           // ButtonIndex
-#include "device/palette.h"         // RgbOf: what an index shows through the DAC now
-#include "device/text_input.h"      // Cp437Of, NextCodePoint
+#include "device/backend.h"     // AttachBackend
+#include "device/graphics.h"    // the framebuffer and its dirty flag
+#include "device/input.h"       // Input(), the event entry points, InputClosed
+#include "device/keyboard.h"    // Key
+#include "device/mouse.h"       // ButtonIndex
+#include "device/palette.h"     // RgbOf: what an index shows through the DAC now
+#include "device/text_input.h"  // Cp437Of, NextCodePoint
 
 namespace zire {
 
