@@ -3,7 +3,7 @@
 #   scripts/web.sh build          installs emscripten when missing, builds into build-web/
 #                                 (only what the page loads; the compiler's files go to
 #                                 build-web-obj/)
-#   scripts/web.sh serve [PORT]   serves build-web/ on localhost (default port 8080)
+#   scripts/web.sh serve [PORT]   serves build-web/ on 127.0.0.1 (default port 8080)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -26,7 +26,7 @@ build() {
 serve() {
   local port=${1:-8080}
   [ -f "$here/build-web/index.html" ] || { echo "build it first: $0 build" >&2; exit 1; }
-  echo "Zire in the browser: http://localhost:$port/"
+  echo "Zire in the browser: http://127.0.0.1:$port/"
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$here/build-web"
 }
 
