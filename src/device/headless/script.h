@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <deque>
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <string>
@@ -58,10 +58,10 @@ bool ParseLine(std::string_view line, ScriptStep& step, std::string* error);
 // A script being played: its lines, where it stands, and how long typed keys have waited.
 struct ScriptPlayer {
   std::vector<std::string> lines;
-  size_t next = 0;            // the next line to take
-  std::string name;           // the script's name in messages
-  size_t keysAtLastPoll = 0;  // keys waiting at the last poll
-  int stalledPolls = 0;       // polls since the program last read a key
+  size_t next = 0;                 // the next line to take
+  std::string name;                // the script's name in messages
+  size_t keysAtLastPoll = 0;       // keys waiting at the last poll
+  int stalledPolls = 0;            // polls since the program last read a key
   std::deque<ScriptStep> pending;  // the rest of a drag, one step a poll
 };
 // Reads the lines of a script; the lines that open it with the clock (and comments) are done
