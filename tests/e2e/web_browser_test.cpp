@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "device/picture_area.h"  // kPictureLeft ...
 #include "support/test_support.h"
 
 namespace zire {
@@ -181,7 +182,7 @@ TEST_F(WebPage, AScriptShowsTheScreenOfTheHeadlessProgram) {
 }
 
 // The page in a frame, driven as a user would: a CIF dropped on it, then a broken cell file,
-// then a click that closes the message. The screens after each step and the page's list of
+// then a click that closes the message, a wheel notch and an arrow key. The screens after each step and the page's list of
 // written files go into this page's document.
 const char* const kDropHarness = R"(<!doctype html>
 <html><body>
@@ -230,7 +231,16 @@ async function run() {
   const message = await until(shown => shown !== cif, 2000);
   keep("message", message);
   click(320, 240);
-  keep("closed", await until(shown => shown !== message, 2000));
+  const closed = await until(shown => shown !== message, 2000);
+  keep("closed", closed);
+  // A wheel notch away from the user over the picture, then the left arrow key.
+  const w = frame.contentWindow, box = canvas().getBoundingClientRect();
+  canvas().dispatchEvent(new w.WheelEvent("wheel", {deltaY: -100, deltaMode: 0, bubbles: true,
+      cancelable: true, clientX: box.left + box.width / 2, clientY: box.top + box.height / 2}));
+  const zoomed = await until(shown => shown !== closed, 1000);
+  canvas().dispatchEvent(new w.KeyboardEvent("keydown", {key: "ArrowLeft", bubbles: true,
+                                                          cancelable: true}));
+  keep("turned", await until(shown => shown !== zoomed, 1000));
   const list = document.createElement("p");
   list.id = "written";
   list.textContent = written();
@@ -267,6 +277,25 @@ TEST_F(WebPage, ADroppedFileOpensAndABrokenOneLeavesTheStructure) {
     for (int x = 120; x < 520; ++x) textPixels += message.At(x, y) == test::StandardRgb(11);
   EXPECT_GT(textPixels, 50);
   EXPECT_EQ(DifferentPixels(closed, cif), 0);
+  // Then the wheel and the arrow key from the page's events: the picture of the headless
+  // program after the same drop, notch and key (the status strip's clock left out).
+  test::Image turned, expected;
+  ASSERT_TRUE(ResultImage(dom, "turned", dir.path / "turned.png", turned));
+  const fs::path shot = dir.path / "headless.png";
+  test::WriteText(dir.path / "script", "drop " + (site / "nacl.cif").string() +
+                                           "\nwheel 1\nkey Left\nshot " + shot.string() + "\n");
+  fs::create_directories(dir.path / "work");
+  const test::RunResult run = test::RunZire({"--script", (dir.path / "script").string(),
+                                             "--workdir", (dir.path / "work").string(), "QUARTZ"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(test::ReadPng(shot, expected));
+  int differ = 0;
+  for (int y = kPictureTop; y <= kPictureBottom; ++y) {
+    for (int x = kPictureLeft; x <= kPictureRight; ++x)
+      differ += turned.At(x, y) != expected.At(x, y);
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(DifferentPixels(turned, cif), 1000);
 }
 
 }  // namespace
