@@ -4,6 +4,8 @@
 # cell file and of 200 CIF files (the test CIFs, copied 25 times each).
 #   bench/whole_process.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
+# Times in microseconds from bash's own clock: a `date` process at each end of a run would add
+# its own start-up to the figure.
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 runs=${2:-50}
@@ -15,17 +17,17 @@ trap 'rm -rf "$work"' EXIT
 "$zire" --render "$work/warm.png" --workdir "$work/w" NACL  # sets the work folder up
 times=()
 for _ in $(seq "$runs"); do
-  start=$(date +%s%N)
+  start=${EPOCHREALTIME//[!0-9]/}
   "$zire" --render "$work/nacl.png" --workdir "$work/w" NACL
-  times+=($(( ($(date +%s%N) - start) / 1000 )))
+  times+=($(( ${EPOCHREALTIME//[!0-9]/} - start )))
 done
 median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
 echo "render NACL: median $((median / 1000)).$(printf '%03d' $((median % 1000))) ms over $runs runs"
 
 mapfile -t cells < <(cd "$here/data/CELL" && ls -- *.CEL)
-start=$(date +%s%N)
+start=${EPOCHREALTIME//[!0-9]/}
 "$zire" --render "$work/batch/" --workdir "$work/w" "${cells[@]}"
-elapsed=$(( ($(date +%s%N) - start) / 1000 ))
+elapsed=$(( ${EPOCHREALTIME//[!0-9]/} - start ))
 echo "render batch: ${#cells[@]} cell files in $((elapsed / 1000)) ms," \
   "$(( ${#cells[@]} * 1000000 / elapsed )) pictures per second"
 
@@ -36,8 +38,8 @@ for copy in $(seq 25); do
   done
 done
 cifs=("$work"/cif/*.cif)
-start=$(date +%s%N)
+start=${EPOCHREALTIME//[!0-9]/}
 "$zire" --render "$work/cifbatch/" --workdir "$work/w" "${cifs[@]}"
-elapsed=$(( ($(date +%s%N) - start) / 1000 ))
+elapsed=$(( ${EPOCHREALTIME//[!0-9]/} - start ))
 echo "render batch: ${#cifs[@]} CIF files in $((elapsed / 1000)) ms," \
   "$(( ${#cifs[@]} * 1000000 / elapsed )) pictures per second"

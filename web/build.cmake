@@ -1,6 +1,6 @@
 # The browser build (scripts/web.sh build): the program compiled by emscripten, with the
 # browser backend (src/device/web/) in place of the window and the script backends' start-up,
-# no SDL2 and no libpng (the page's canvas makes the PNG files), the bundled data inside. Only
+# no SDL2, no libpng and no cairo, the bundled data inside. Only
 # what the page loads goes to ZIRE_WEB_OUT: index.html, zire.js, zire.wasm.
 set(ZIRE_WEB_OUT "${CMAKE_SOURCE_DIR}/build-web" CACHE PATH "Folder of the page")
 set(ZIRE_HOST_INCLUDE "/usr/include" CACHE PATH "Where Debian's gemmi and PEGTL headers are")
@@ -22,12 +22,16 @@ add_link_options(-fexceptions)
 
 set(ZIRE_WEB_SOURCES)
 foreach(folder device device/headless device/web ui settings model view render report editor
-               options postscript tools shell)
+               options postscript tools export export/web shell)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
   list(APPEND ZIRE_WEB_SOURCES ${sources})
 endforeach()
+# The desktop's entry, its PNG writer (libpng) and the loader of the picture painter (a module
+# that links cairo): the browser has its own entry, the page's canvas makes the PNG files, and
+# export/web/ says that pictures are exported by the desktop program.
 list(REMOVE_ITEM ZIRE_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/main.cpp
-     ${CMAKE_SOURCE_DIR}/src/device/screenshot.cpp)
+     ${CMAKE_SOURCE_DIR}/src/device/screenshot.cpp
+     ${CMAKE_SOURCE_DIR}/src/export/painter_module.cpp)
 
 list(REMOVE_ITEM ZIRE_WEB_SOURCES ${ZIRE_GEMMI_SOURCES})
 add_library(zire_web_gemmi OBJECT ${ZIRE_GEMMI_SOURCES})

@@ -1,18 +1,14 @@
-// Formats, sizes and the writing of a picture (see export.h): cairo draws on a surface of the
-// format, whose bytes are gathered in memory and written whole or not at all.
+// Formats, sizes and the writing of a picture (see export.h): the scene's sketch is painted
+// by the painter module on a surface of the format, whose bytes are gathered in memory and
+// written whole or not at all.
 #include "export/export.h"
-
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>  // FcFini
 
 #include <cctype>
 #include <charconv>
-#include <new>
 
-#include "device/files.h"  // WriteFileAtomic
-#include "export/scene.h"  // DrawScene
+#include "device/files.h"           // WriteFileAtomic
+#include "export/painter_module.h"  // PaintSketch
+#include "export/scene.h"           // SketchScene
 
 namespace zire {
 
@@ -38,59 +34,6 @@ std::optional<int> Side(std::string_view text) {
     return std::nullopt;
   }
   return v;
-}
-
-// Where cairo's stream surfaces put their bytes.
-cairo_status_t Gather(void* closure, const unsigned char* data, unsigned int length) {
-  try {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-  } catch (const std::bad_alloc&) {
-    return CAIRO_STATUS_NO_MEMORY;
-  }
-}
-
-cairo_surface_t* VectorSurface(PictureFormat format, PictureSize size, std::string& bytes) {
-  if (format == PictureFormat::kPdf) {
-    cairo_surface_t* pdf =
-        cairo_pdf_surface_create_for_stream(Gather, &bytes, size.width, size.height);
-    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "Zire");
-    return pdf;
-  }
-  // cairo's SVG surface counts in points; a document in px keeps the numbers and makes a
-  // renderer draw it at width x height pixels.
-  cairo_surface_t* svg =
-      cairo_svg_surface_create_for_stream(Gather, &bytes, size.width, size.height);
-#if CAIRO_VERSION >= CAIRO_VERSION_ENCODE(1, 16, 0)
-  cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
-#else
-#error "cairo 1.16 or newer is needed for SVG documents in px"
-#endif
-  return svg;
-}
-
-// Draws the scene on a fresh surface of the format and gathers the file's bytes.
-cairo_status_t Draw(PictureFormat format, PictureSize size, const PictureLabels& labels,
-                    std::string& bytes) {
-  cairo_surface_t* surface =
-      format == PictureFormat::kPng
-          ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height)
-          : VectorSurface(format, size, bytes);
-  cairo_t* cr = cairo_create(surface);
-  DrawScene(cr, size, labels);
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  if (status == CAIRO_STATUS_SUCCESS && format == PictureFormat::kPng) {
-    status = cairo_surface_write_to_png_stream(surface, Gather, &bytes);
-  }
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  // The fonts of the text came through fontconfig, whose caches cairo keeps for the rest of
-  // the run; a picture is done with them, and the next one reads them again.
-  cairo_debug_reset_static_data();
-  FcFini();
-  return status;
 }
 
 }  // namespace
@@ -119,10 +62,9 @@ bool ExportPicture(const std::filesystem::path& path, PictureSize size, const Pi
   };
   const std::optional<PictureFormat> format = PictureFormatOf(path.filename().string());
   if (!format) return fail("unknown picture type (" + std::string(kPictureFormatsText) + ")");
-  std::string bytes;
-  const cairo_status_t status = Draw(*format, size, labels, bytes);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    return fail(std::string("cannot be drawn: ") + cairo_status_to_string(status));
+  std::string bytes, why;
+  if (!PaintSketch(SketchScene(labels), *format, size.width, size.height, &bytes, &why)) {
+    return fail(why);
   }
   return WriteFileAtomic(path, bytes, error);  // its message names the file
 }

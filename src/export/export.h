@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace zire {
+#include "export/sketch.h"  // PictureFormat
 
-enum class PictureFormat { kPng, kSvg, kPdf };
+namespace zire {
 
 // The format a file name asks for by its extension (.png, .svg, .pdf in any case).
 std::optional<PictureFormat> PictureFormatOf(std::string_view fileName);
