@@ -116,13 +116,23 @@ bool ResultImage(const std::string& dom, const std::string& id, const fs::path& 
   return test::ReadPng(file, image);
 }
 
-int DifferentPixels(const test::Image& a, const test::Image& b) {
+// Pixels that differ in the rectangle from (x0, y0) to (x1, y1), both inclusive; -1 when the
+// sizes differ.
+int DifferentPixels(const test::Image& a, const test::Image& b, int x0, int y0, int x1, int y1) {
   if (a.width != b.width || a.height != b.height) return -1;
   int count = 0;
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) count += a.At(x, y) != b.At(x, y);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) count += a.At(x, y) != b.At(x, y);
   }
   return count;
+}
+
+int DifferentPixels(const test::Image& a, const test::Image& b) {
+  return DifferentPixels(a, b, 0, 0, a.width - 1, a.height - 1);
+}
+
+int PictureAreaPixelsThatDiffer(const test::Image& a, const test::Image& b) {
+  return DifferentPixels(a, b, kPictureLeft, kPictureTop, kPictureRight, kPictureBottom);
 }
 
 class WebPage : public ::testing::Test {
@@ -182,8 +192,8 @@ TEST_F(WebPage, AScriptShowsTheScreenOfTheHeadlessProgram) {
 }
 
 // The page in a frame, driven as a user would: a CIF dropped on it, then a broken cell file,
-// then a click that closes the message, a wheel notch and an arrow key. The screens after each step and the page's list of
-// written files go into this page's document.
+// then a click that closes the message, a wheel notch and an arrow key. The screens after each step
+// and the page's list of written files go into this page's document.
 const char* const kDropHarness = R"(<!doctype html>
 <html><body>
 <iframe id="page" src="index.html?file=QUARTZ" width="700" height="640"></iframe>
@@ -271,12 +281,14 @@ TEST_F(WebPage, ADroppedFileOpensAndABrokenOneLeavesTheStructure) {
   EXPECT_NE(written.find("CELL/NACL"), std::string::npos) << written.substr(0, 300);
   EXPECT_NE(written.find("REPORT/"), std::string::npos) << written.substr(0, 300);
   // The broken file: a message box (its light cyan text below the top of the structure
-  // window), and once it is closed the structure shown before.
+  // window), and once it is closed the structure shown before, in the picture and in the file
+  // name and atom count fields (the message field is cleared by the drop, as on the desktop).
   int textPixels = 0;
   for (int y = 325; y < 365; ++y)
     for (int x = 120; x < 520; ++x) textPixels += message.At(x, y) == test::StandardRgb(11);
   EXPECT_GT(textPixels, 50);
-  EXPECT_EQ(DifferentPixels(closed, cif), 0);
+  EXPECT_EQ(PictureAreaPixelsThatDiffer(closed, cif), 0);
+  EXPECT_EQ(DifferentPixels(closed, cif, 60, 26, 355, 46), 0);
   // Then the wheel and the arrow key from the page's events: the picture of the headless
   // program after the same drop, notch and key (the status strip's clock left out).
   test::Image turned, expected;
@@ -289,12 +301,7 @@ TEST_F(WebPage, ADroppedFileOpensAndABrokenOneLeavesTheStructure) {
                                              "--workdir", (dir.path / "work").string(), "QUARTZ"});
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_TRUE(test::ReadPng(shot, expected));
-  int differ = 0;
-  for (int y = kPictureTop; y <= kPictureBottom; ++y) {
-    for (int x = kPictureLeft; x <= kPictureRight; ++x)
-      differ += turned.At(x, y) != expected.At(x, y);
-  }
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(PictureAreaPixelsThatDiffer(turned, expected), 0);
   EXPECT_GT(DifferentPixels(turned, cif), 1000);
 }
 
