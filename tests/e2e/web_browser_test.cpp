@@ -181,8 +181,8 @@ TEST_F(WebPage, AScriptShowsTheScreenOfTheHeadlessProgram) {
   EXPECT_EQ(shown.height, 480);
   EXPECT_EQ(DifferentPixels(shown, expected), 0);
   // Reported, not asserted: the page's own measure of its first picture, from the start of
-  // the page's loading, and of the program's start (after the page has waited for the
-  // browser's storage, which never answers under Chromium's virtual time: a second).
+  // the page's loading, and of the program's start, in Chromium's virtual time (which counts
+  // timers, not work: bench/web_first_picture.py measures in real time).
   const std::string firstPicture = Attribute(dom, "zire-page", "data-first-picture-ms");
   const std::string programStart = Attribute(dom, "zire-page", "data-program-start-ms");
   RecordProperty("first_picture_ms", firstPicture);
