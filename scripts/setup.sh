@@ -2,6 +2,7 @@
 # Shared set-up of run.sh and test.sh: installs the Debian packages the build and the
 # tests need (only those missing), then configures and builds.
 #   scripts/setup.sh install        packages only
+#   scripts/setup.sh install-web    packages only, with emscripten and Chromium for the browser
 #   scripts/setup.sh install-fuzz   packages only, with clang 16 for the fuzz targets
 #   scripts/setup.sh build DIR ARGS cmake configure + build into DIR with extra ARGS
 set -euo pipefail
@@ -13,6 +14,10 @@ PACKAGES=(
   python3-gemmi
   xvfb xauth xdotool imagemagick python3-xlib ghostscript librsvg2-bin
 )
+
+# The browser build (scripts/web.sh) and its test: emscripten (its emcc needs acorn), and
+# Chromium to open the page.
+WEB_PACKAGES=(emscripten node-acorn chromium)
 
 # The fuzz targets build with clang 16: Debian's clang 14 crashes on this code.
 FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
@@ -41,7 +46,8 @@ build() {
 
 case "${1:-}" in
   install) install_missing "${PACKAGES[@]}" ;;
+  install-web) install_missing "${PACKAGES[@]}" "${WEB_PACKAGES[@]}" ;;
   install-fuzz) install_missing "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" ;;
   build) shift; build "$@" ;;
-  *) echo "usage: $0 install | install-fuzz | build DIR [cmake args]" >&2; exit 2 ;;
+  *) echo "usage: $0 install | install-web | install-fuzz | build DIR [cmake args]" >&2; exit 2 ;;
 esac

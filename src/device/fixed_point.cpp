@@ -3,7 +3,8 @@
 
 #include <charconv>  // std::to_chars
 #include <cmath>
-#include <cstdio>  // std::snprintf
+#include <cstdio>   // std::snprintf
+#include <version>  // __cpp_lib_to_chars: a library with to_chars for floating point
 
 namespace zire {
 
@@ -11,14 +12,17 @@ namespace {
 
 // printf's "%.*f" of `value`. std::to_chars writes the same text for a finite number (the
 // exact value, rounded to nearest with an exact half to the even digit) without printf's
-// parsing of the format and its arithmetic on long digit strings; printf writes the rest.
+// parsing of the format and its arithmetic on long digit strings; printf writes the rest (and
+// all of it with a library that lacks it, as emscripten's).
 std::string PrintedFixed(double value, int decimals) {
+#ifdef __cpp_lib_to_chars
   char digits[128];
   if (std::isfinite(value) && decimals >= 0) {
     const auto [end, error] =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
     if (error == std::errc{}) return std::string(digits, end);
   }
+#endif
   const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
   if (size < 0) return {};
   std::string text(static_cast<size_t>(size), '\0');

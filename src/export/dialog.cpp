@@ -4,12 +4,13 @@
 #include <string>
 #include <system_error>
 
-#include "device/files.h"   // ResolvePath
-#include "export/export.h"  // ExportPicture, ParsePictureSize, PictureFormatOf
-#include "model/model.h"    // Model().cellFileName
-#include "ui/entry.h"       // AskText
-#include "ui/message.h"     // ShowProblem
-#include "ui/panels.h"      // ShowStatusText, UseStructureWindow
+#include "device/files.h"           // ResolvePath
+#include "export/export.h"          // ExportPicture, ParsePictureSize, PictureFormatOf
+#include "export/painter_module.h"  // PainterAvailable
+#include "model/model.h"            // Model().cellFileName
+#include "ui/entry.h"               // AskText
+#include "ui/message.h"             // ShowProblem
+#include "ui/panels.h"              // ShowStatusText, UseStructureWindow
 
 namespace zire {
 
@@ -50,6 +51,11 @@ std::string DefaultPictureName(std::string_view cellFileName) {
 
 void ExportPictureDialog(const PictureLabels& labels) {
   UseStructureWindow();
+  std::string why;
+  if (!PainterAvailable(&why)) {  // said before any question is asked
+    ShowProblem("pictures cannot be exported here", why);
+    return;
+  }
   const std::string defaultName = DefaultPictureName(Model().cellFileName);
   std::string name = AskText("picture file [" + defaultName + "]: ", defaultName, 255);
   if (name.find('.') == std::string::npos) name += ".PNG";

@@ -32,11 +32,22 @@ PainterModule LoadPainterModule() {
   return {paint, ""};
 }
 
+const PainterModule& Painter() {
+  static const PainterModule module = LoadPainterModule();
+  return module;
+}
+
 }  // namespace
+
+bool PainterAvailable(std::string* why) {
+  if (Painter().paint != nullptr) return true;
+  if (why) *why = Painter().error;
+  return false;
+}
 
 bool PaintSketch(const Sketch& sketch, PictureFormat format, int width, int height,
                  std::string* bytes, std::string* error) {
-  static const PainterModule module = LoadPainterModule();
+  const PainterModule& module = Painter();
   if (module.paint == nullptr) {
     if (error) *error = module.error;
     return false;

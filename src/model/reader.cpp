@@ -7,6 +7,7 @@
 
 #include "device/failure.h"
 #include "device/files.h"
+#include "device/numbers_text.h"  // ReadReal
 
 namespace zire {
 
@@ -30,7 +31,7 @@ bool ParseReal(std::string_view text, double& value) {
   if (!IsRealSyntax(text)) return false;
   text = WithoutPlus(text);
   double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  auto [end, ec] = ReadReal(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size()) return false;
   if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;  // must fit a 32-bit float
   value = v;

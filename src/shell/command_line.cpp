@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "device/numbers_text.h"  // ReadReal
+
 namespace zire {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // A number written whole as a decimal (no blanks, nothing after it) that is finite.
 bool ParseFinite(const std::string& text, double& v) {
   const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
-  auto [end, ec] = std::from_chars(begin, text.data() + text.size(), v);
+  auto [end, ec] = ReadReal(begin, text.data() + text.size(), v);
   return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(v);
 }
 

@@ -15,6 +15,7 @@
 #include "device/files.h"            // ResolvePath, ReadWholeFile, WriteFileAtomic
 #include "device/graphics.h"         // viewport
 #include "device/mouse.h"            // WaitForClick, MoveMouse, HideMouse, ShowMouse
+#include "device/numbers_text.h"     // ReadReal
 #include "editor/edit_buffer.h"      // Editor().lastSaved
 #include "editor/editor.h"           // EditCellFile
 #include "export/export.h"           // ExportPictureDialog
@@ -228,7 +229,7 @@ double DecimalValue(std::string_view text) {
     return 0;
   }
   double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = ReadReal(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return 0;
   return value;
 }

@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "model/bond_lists.h"  // Bonds
-#include "model/model.h"       // Model
+#include "device/numbers_text.h"  // WriteShortest
+#include "model/bond_lists.h"     // Bonds
+#include "model/model.h"          // Model
 
 namespace zire {
 
@@ -34,7 +35,7 @@ std::string Quoted(const std::string& text) {
 std::string Number(float v) {
   if (!(v - v == 0)) return "0";
   char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  auto [end, ec] = WriteShortest(text, text + sizeof text, v);
   return ec == std::errc{} ? std::string(text, end) : "0";
 }
 

@@ -2,15 +2,15 @@
 #include "ui/entry.h"
 
 #include <algorithm>  // std::min, std::max, std::clamp
-#include <charconv>   // std::from_chars
 #include <limits>
 
-#include "device/graphics.h"  // SetColor, SetFillStyle, Bar, OutTextXY
-#include "device/keyboard.h"  // KeyPressed, ReadKey
-#include "device/mouse.h"     // GetPress, HideMouse, ShowMouse
-#include "ui/panels.h"        // DrawWindowFrame, ShadowText, Pause
-#include "ui/rounding.h"      // RoundHalfEven
-#include "ui/screen_save.h"   // SaveArea, RestoreArea
+#include "device/graphics.h"      // SetColor, SetFillStyle, Bar, OutTextXY
+#include "device/keyboard.h"      // KeyPressed, ReadKey
+#include "device/mouse.h"         // GetPress, HideMouse, ShowMouse
+#include "device/numbers_text.h"  // ReadReal
+#include "ui/panels.h"            // DrawWindowFrame, ShadowText, Pause
+#include "ui/rounding.h"          // RoundHalfEven
+#include "ui/screen_save.h"       // SaveArea, RestoreArea
 
 namespace zire {
 
@@ -123,8 +123,8 @@ double TextToReal(std::string_view text) {
   std::string_view number = UnsignedNumber(text, 1);
   if (number.empty()) return 0;
   double value = 0;
-  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                   std::chars_format::fixed);
+  auto [end, ec] =
+      ReadReal(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
   if (ec != std::errc{} || end != number.data() + number.size()) return 0;
   return text[0] == '-' && value != 0 ? -value : value;
 }

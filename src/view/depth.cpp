@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "device/bit_cast.h"   // BitCast
 #include "model/bond_lists.h"  // Bonds(): both lists
 #include "model/model.h"       // Model().atomTable
 #include "view/shell_sort.h"   // ShellSortOrder, ShellSortScratch, ShellSortByDepth
@@ -38,12 +38,12 @@ void MoveColumn(const std::vector<int32_t>& from, std::vector<uint64_t>& held, R
 void MoveEntries(AtomTable& t, const std::vector<int32_t>& from, std::vector<uint64_t>& held) {
   held.resize(from.size() - 1);
   MoveColumn(
-      from, held, [&](std::size_t s) { return std::bit_cast<uint32_t>(t.order[s]); },
-      [&](std::size_t i, uint64_t v) { t.order[i] = std::bit_cast<int32_t>(Low(v)); });
+      from, held, [&](std::size_t s) { return BitCast<uint32_t>(t.order[s]); },
+      [&](std::size_t i, uint64_t v) { t.order[i] = BitCast<int32_t>(Low(v)); });
   for (std::size_t k = 0; k < 3; ++k) {
     MoveColumn(
-        from, held, [&](std::size_t s) { return std::bit_cast<uint32_t>(t.pos[s][k]); },
-        [&](std::size_t i, uint64_t v) { t.pos[i][k] = std::bit_cast<float>(Low(v)); });
+        from, held, [&](std::size_t s) { return BitCast<uint32_t>(t.pos[s][k]); },
+        [&](std::size_t i, uint64_t v) { t.pos[i][k] = BitCast<float>(Low(v)); });
   }
   for (std::vector<uint8_t>* bytes : {&t.element, &t.shown}) {
     std::vector<uint8_t>& b = *bytes;

@@ -2,10 +2,10 @@
 #include "view/shell_sort.h"
 
 #include <algorithm>
-#include <bit>
 #include <utility>
 
-#include "model/generate.h"  // kMaxAtoms: the slots the keys make room for
+#include "device/bit_cast.h"  // BitCast
+#include "model/generate.h"   // kMaxAtoms: the slots the keys make room for
 
 namespace zire {
 
@@ -22,14 +22,14 @@ constexpr uint32_t kSignBit = 0x8000'0000u;
 // A key that orders as the depths do, the farthest (greatest) smallest: the bits of the single
 // made to grow with it, then inverted. -0 and +0 are one depth and become one key.
 uint64_t FarFirstKey(float depth) {
-  const auto u = std::bit_cast<uint32_t>(depth + 0.0f);
+  const auto u = BitCast<uint32_t>(depth + 0.0f);
   const uint32_t growing = (u & kSignBit) != 0 ? ~u : (u | kSignBit);
   return static_cast<uint64_t>(~growing) << kKeyShift;
 }
 
 float DepthOfKey(Item item) {
   const auto growing = ~static_cast<uint32_t>(item >> kKeyShift);
-  return std::bit_cast<float>((growing & kSignBit) != 0 ? (growing & ~kSignBit) : ~growing);
+  return BitCast<float>((growing & kSignBit) != 0 ? (growing & ~kSignBit) : ~growing);
 }
 
 Placed WithPlace(Item item, std::size_t place) {

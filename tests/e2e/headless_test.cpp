@@ -1,6 +1,7 @@
 // The real program run headless on scripts.
 #include <gtest/gtest.h>
 
+#include "support/e2e_support.h"  // ReadText: the screen read back
 #include "support/test_support.h"
 
 namespace zire {
@@ -101,6 +102,29 @@ TEST(HeadlessTest, AScriptLineThatCannotBeDoneEndsTheRunWithStatusOne) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find((dir.path / "script").string() + ":2: "), std::string::npos) << run.err;
     EXPECT_TRUE(fs::exists(shot));
+  }
+}
+
+// The time of day in the status strip's clock field (light grey, centred between x 5 and 55).
+std::string ClockField(const test::Image& image) {
+  return test::ReadText(image, 5 + CentreOffset(5, 55, 5, 8) + 1, 32, 5, 7);
+}
+
+TEST(HeadlessTest, AClockLineOpeningTheScriptSetsTheTimeOfTheFirstScreen) {
+  // The clock that opens a script (after comments and empty lines) holds before the screen is
+  // drawn: the first screen shows its time, whatever the time of the run.
+  test::TempDir dir;
+  const fs::path shot = dir.path / "first.png";
+  for (const std::string clock : {"13:57", "06:05"}) {
+    SCOPED_TRACE(clock);
+    test::WriteText(dir.path / "script",
+                    "# a tour\n\nclock 2031-05-17 " + clock + "\nshot " + shot.string() + "\n");
+    auto run = RunZire(
+        {"--script", (dir.path / "script").string(), "--workdir", dir.path.string(), "quartz"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    test::Image image;
+    ASSERT_TRUE(test::ReadPng(shot, image));
+    EXPECT_EQ(ClockField(image), clock);
   }
 }
 

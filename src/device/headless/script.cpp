@@ -4,8 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
-#include <deque>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -22,17 +21,8 @@ namespace zire::headless {
 
 namespace {
 
-struct ScriptState {
-  std::vector<std::string> lines;
-  size_t next = 0;
-  std::deque<ScriptStep> pending;  // the rest of a drag, one step a poll
-  int64_t virtualMs = 0;
-  std::string scriptName;
-  size_t keysAtLastPoll = 0;  // keys waiting at the last poll
-  int stalledPolls = 0;       // polls since the program last read a key
-};
-
-ScriptState script;
+ScriptPlayer script;  // the script of the headless backend
+int64_t virtualMs = 0;
 
 std::vector<std::string> Words(std::string_view line) {
   std::istringstream in{std::string(line)};
@@ -177,7 +167,7 @@ bool ParseLine(std::string_view raw, ScriptStep& step, std::string* error) {
 namespace {
 
 // Applies one line; `consumesPoll` tells whether it was an input event that ends this poll.
-bool Apply(std::string_view raw, bool& consumesPoll, std::string* error) {
+bool Apply(ScriptPlayer& player, std::string_view raw, bool& consumesPoll, std::string* error) {
   consumesPoll = false;
   ScriptStep step;
   if (!ParseLine(raw, step, error)) return false;
@@ -209,10 +199,10 @@ bool Apply(std::string_view raw, bool& consumesPoll, std::string* error) {
         move.verb = ScriptVerb::Move;
         move.x = x;
         move.y = y;
-        script.pending.push_back(move);
+        player.pending.push_back(move);
       }
       step.verb = ScriptVerb::Release;
-      script.pending.push_back(step);
+      player.pending.push_back(step);
       break;
     case ScriptVerb::Wheel:
       WheelTurned(step.notches);
@@ -221,7 +211,7 @@ bool Apply(std::string_view raw, bool& consumesPoll, std::string* error) {
       FileDropped(step.text);
       break;
     case ScriptVerb::Wait:
-      script.virtualMs += step.ms;
+      BackendDelay(step.ms);  // virtual time in a headless run
       break;
     case ScriptVerb::Shot: {
       std::string why;
@@ -239,51 +229,79 @@ bool Apply(std::string_view raw, bool& consumesPoll, std::string* error) {
   return true;
 }
 
-}  // namespace
-
-bool ApplyLine(std::string_view line, std::string* error) {
-  bool consumes = false;
-  return Apply(line, consumes, error);
+bool IsSetupLine(std::string_view line) {
+  ScriptStep step;
+  return ParseLine(line, step, nullptr) &&
+         (step.verb == ScriptVerb::None || step.verb == ScriptVerb::Clock);
 }
 
-void Pump(bool waiting) {
-  if (!waiting) return;
+}  // namespace
+
+void LoadScript(ScriptPlayer& player, std::istream& in, const std::string& name) {
+  player = ScriptPlayer{};
+  player.name = name;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    player.lines.push_back(line);
+  }
+  // The clock and comments that open the script hold before anything is drawn.
+  while (player.next < player.lines.size() && IsSetupLine(player.lines[player.next])) {
+    bool consumes = false;
+    Apply(player, player.lines[player.next++], consumes, nullptr);
+  }
+}
+
+PlayResult PlayNext(ScriptPlayer& player, std::string* error) {
   // Keys already typed are the program's to read first; a program that keeps polling
   // without reading them (a wait for a click) gets the next line after a few polls.
   const size_t keys = Input().keys.size();
   if (keys > 0) {
-    if (keys < script.keysAtLastPoll) script.stalledPolls = 0;
-    script.keysAtLastPoll = keys;
-    if (++script.stalledPolls <= 2) return;
+    if (keys < player.keysAtLastPoll) player.stalledPolls = 0;
+    player.keysAtLastPoll = keys;
+    if (++player.stalledPolls <= 2) return PlayResult::Input;
   }
-  script.stalledPolls = 0;
-  script.keysAtLastPoll = 0;
-  if (!script.pending.empty()) {  // the next step of a drag: a poll of its own
-    const ScriptStep step = script.pending.front();
-    script.pending.pop_front();
+  player.stalledPolls = 0;
+  player.keysAtLastPoll = 0;
+  if (!player.pending.empty()) {  // the next step of a drag: a poll of its own
+    const ScriptStep step = player.pending.front();
+    player.pending.pop_front();
     if (step.verb == ScriptVerb::Move) PointerMoved(step.x, step.y);
     if (step.verb == ScriptVerb::Release) ButtonUp(step.button);
-    return;
+    return PlayResult::Input;
   }
-  while (script.next < script.lines.size()) {
+  while (player.next < player.lines.size()) {
     bool consumes = false;
-    std::string error;
-    if (!Apply(script.lines[script.next++], consumes, &error)) {
-      std::fprintf(stderr, "%s:%zu: %s\n", script.scriptName.c_str(), script.next, error.c_str());
+    std::string why;
+    if (!Apply(player, player.lines[player.next++], consumes, &why)) {
+      if (error) *error = player.name + ":" + std::to_string(player.next) + ": " + why;
+      return PlayResult::Failed;
+    }
+    if (consumes) return PlayResult::Input;
+  }
+  return PlayResult::Exhausted;
+}
+
+void Pump(bool waiting) {
+  if (!waiting) return;
+  std::string error;
+  switch (PlayNext(script, &error)) {
+    case PlayResult::Input:
+      return;
+    case PlayResult::Failed:
+      std::fprintf(stderr, "%s\n", error.c_str());
       Input().failed = true;
       throw InputClosed{};
-    }
-    if (consumes) return;
+    case PlayResult::Exhausted:
+      throw InputClosed{};
   }
-  throw InputClosed{};
 }
 
 void Delay(int ms) {
-  script.virtualMs += ms;
+  virtualMs += ms;
 }
 
 int64_t VirtualMs() {
-  return script.virtualMs;
+  return virtualMs;
 }
 
 }  // namespace zire::headless
@@ -291,7 +309,8 @@ int64_t VirtualMs() {
 namespace zire {
 
 bool StartHeadless(const std::filesystem::path& scriptPath, std::string* error) {
-  headless::script = headless::ScriptState{};
+  headless::script = headless::ScriptPlayer{};
+  headless::virtualMs = 0;
   AttachBackend({.kind = BackendKind::Headless,
                  .pump = headless::Pump,
                  .delay = headless::Delay,
@@ -303,11 +322,7 @@ bool StartHeadless(const std::filesystem::path& scriptPath, std::string* error) 
     if (error) *error = "cannot read script " + scriptPath.string();
     return false;
   }
-  headless::script.scriptName = scriptPath.string();
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    headless::script.lines.push_back(line);
-  }
+  headless::LoadScript(headless::script, in, scriptPath.string());
   return true;
 }
 

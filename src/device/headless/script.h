@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,12 +55,28 @@ std::vector<std::pair<int, int>> DragPoints(int x1, int y1, int x2, int y2);
 // read.
 bool ParseLine(std::string_view line, ScriptStep& step, std::string* error);
 
+// A script being played: its lines, where it stands, and how long typed keys have waited.
+struct ScriptPlayer {
+  std::vector<std::string> lines;
+  size_t next = 0;                 // the next line to take
+  std::string name;                // the script's name in messages
+  size_t keysAtLastPoll = 0;       // keys waiting at the last poll
+  int stalledPolls = 0;            // polls since the program last read a key
+  std::deque<ScriptStep> pending;  // the rest of a drag, one step a poll
+};
+// Reads the lines of a script; the lines that open it with the clock (and comments) are done
+// at once, so that the time they set is the time of the first screen.
+void LoadScript(ScriptPlayer& player, std::istream& in, const std::string& name);
+
+// Takes lines up to the next input event (a click, a key, a wait, ...) when the program polls
+// while waiting: Input when it gave input (or left typed keys to be read), Exhausted at the end
+// of the script, Failed with a message naming the line for one it cannot read or do.
+enum class PlayResult { Input, Exhausted, Failed };
+PlayResult PlayNext(ScriptPlayer& player, std::string* error);
+
 void Pump(bool waiting);
 void Delay(int ms);  // advances the virtual clock
 int64_t VirtualMs();
-
-// One script line applied; false with a message for a line it cannot read.
-bool ApplyLine(std::string_view line, std::string* error);
 
 }  // namespace zire::headless
 

@@ -13,13 +13,13 @@
 #include <string_view>
 #include <utility>
 
-#include "device/backend.h"         // AttachBackend
-#include "device/graphics.h"        // the framebuffer and its dirty flag
-#include "device/input.h"           // Input(), the event entry points, InputClosed
-#include "device/keyboard.h"        // Key
-#include "device/mouse.h"           // ButtonIndex
-#include "device/palette.h"         // RgbOf: what an index shows through the DAC now
-#include "device/sdl/text_input.h"  // Cp437Of, NextCodePoint
+#include "device/backend.h"     // AttachBackend
+#include "device/graphics.h"    // the framebuffer and its dirty flag
+#include "device/input.h"       // Input(), the event entry points, InputClosed
+#include "device/keyboard.h"    // Key
+#include "device/mouse.h"       // ButtonIndex
+#include "device/palette.h"     // RgbOf: what an index shows through the DAC now
+#include "device/text_input.h"  // Cp437Of, NextCodePoint
 
 namespace zire {
 
@@ -196,7 +196,7 @@ int ButtonNumber(uint8_t sdlButton) {
 void TextTyped(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {
-    if (auto key = window::Cp437Of(window::NextCodePoint(text, pos))) KeyTyped(*key);
+    if (auto key = Cp437Of(NextCodePoint(text, pos))) KeyTyped(*key);
   }
 }
 

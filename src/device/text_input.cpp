@@ -1,9 +1,9 @@
 // Typed text into code-page-437 bytes (see text_input.h).
-#include "device/sdl/text_input.h"
+#include "device/text_input.h"
 
 #include <array>
 
-namespace zire::window {
+namespace zire {
 
 // Code page 437 positions 128..255 as Unicode code points.
 namespace {
@@ -61,4 +61,4 @@ char32_t NextCodePoint(std::string_view text, size_t& pos) {
   return c;
 }
 
-}  // namespace zire::window
+}  // namespace zire

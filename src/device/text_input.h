@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zire::window {
+namespace zire {
 
 // The code-page-437 byte of a typed character; nullopt when the code page has no glyph.
 std::optional<uint8_t> Cp437Of(char32_t c);
@@ -15,4 +15,4 @@ std::optional<uint8_t> Cp437Of(char32_t c);
 // Next code point of UTF-8 `text` from `pos`; malformed bytes give U+FFFD.
 char32_t NextCodePoint(std::string_view text, size_t& pos);
 
-}  // namespace zire::window
+}  // namespace zire
