@@ -16,7 +16,7 @@
 
 #include "device/failure.h"          // Failure, FailureText
 #include "device/files.h"            // SetWorkDir, ReadWholeFile, WriteFileAtomic
-#include "device/headless/script.h"  // ParseLine
+#include "device/script_player.h"    // ParseLine
 #include "editor/edit_buffer.h"      // ReadCellText, CellText, CellTextProblems
 #include "model/cell.h"              // LoadCellFile, LoadCellText, ReadCellFile
 #include "model/cif.h"               // ConvertCifInMemory, FindTableSetting
@@ -233,9 +233,9 @@ std::string Script(std::string_view input) {
   while (start <= input.size()) {
     size_t end = input.find('\n', start);
     if (end == std::string_view::npos) end = input.size();
-    headless::ScriptStep step;
+    script::ScriptStep step;
     std::string error;
-    outcome += headless::ParseLine(input.substr(start, end - start), step, &error) ? "." : "x";
+    outcome += script::ParseLine(input.substr(start, end - start), step, &error) ? "." : "x";
     start = end + 1;
   }
   return outcome;

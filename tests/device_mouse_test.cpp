@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "device/headless/script.h"
+#include "device/headless/script.h"  // StartHeadless, StopHeadless
 #include "device/input.h"
 #include "device/keyboard.h"
 #include "device/mouse.h"
+#include "device/script_player.h"  // ParseLine, DragPoints
 #include "support/test_support.h"
 
 namespace zire {
@@ -115,18 +116,18 @@ TEST_F(MouseTest, SpecialKeysAreNoCharacters) {
 }
 
 TEST(ScriptTest, NewLinesAreReadOrRefused) {
-  headless::ScriptStep step;
+  script::ScriptStep step;
   std::string error;
   for (const char* good : {"drag 1 2 3 4", "drag 1 2 3 4 right", "wheel -2", "key F12",
                            "key PageDown", "drop a b.cel"}) {
-    EXPECT_TRUE(headless::ParseLine(good, step, &error)) << good << ": " << error;
+    EXPECT_TRUE(script::ParseLine(good, step, &error)) << good << ": " << error;
   }
   for (const char* bad : {"drag 1 2 3", "drag 1 2 3 4 middle", "drag 1 2 3 4 left 5", "wheel 0",
                           "wheel x", "key F0", "key F13", "key Upp", "drop"}) {
-    EXPECT_FALSE(headless::ParseLine(bad, step, &error)) << bad;
+    EXPECT_FALSE(script::ParseLine(bad, step, &error)) << bad;
   }
   // Ends far off the screen are taken onto it: a handful of steps, not millions.
-  const auto far = headless::DragPoints(-2000000000, 5, 2000000000, 5);
+  const auto far = script::DragPoints(-2000000000, 5, 2000000000, 5);
   EXPECT_EQ(far.size(), 80u);
   EXPECT_EQ(far.back(), std::make_pair(639, 5));
 }
@@ -139,14 +140,14 @@ TEST(ScriptTest, DragStepsAreShortAndTheDragBackRetracesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x1) + " " + std::to_string(c.y1) + " " + std::to_string(c.x2) +
                  " " + std::to_string(c.y2));
-    auto there = headless::DragPoints(c.x1, c.y1, c.x2, c.y2);
-    auto back = headless::DragPoints(c.x2, c.y2, c.x1, c.y1);
+    auto there = script::DragPoints(c.x1, c.y1, c.x2, c.y2);
+    auto back = script::DragPoints(c.x2, c.y2, c.x1, c.y1);
     ASSERT_EQ(there.size(), back.size());
     EXPECT_EQ(there.back(), std::make_pair(c.x2, c.y2));
     std::pair<int, int> previous{c.x1, c.y1};
     for (size_t i = 0; i < there.size(); ++i) {
-      EXPECT_LE(std::abs(there[i].first - previous.first), headless::kDragStep);
-      EXPECT_LE(std::abs(there[i].second - previous.second), headless::kDragStep);
+      EXPECT_LE(std::abs(there[i].first - previous.first), script::kDragStep);
+      EXPECT_LE(std::abs(there[i].second - previous.second), script::kDragStep);
       previous = there[i];
       // The way back passes the same points in reverse.
       const auto& expected =

@@ -14,11 +14,11 @@
 
 #include "device/backend.h"            // AttachBackend
 #include "device/graphics.h"           // the framebuffer and its dirty flag
-#include "device/headless/script.h"    // ScriptPlayer, PlayNext: the script format's player
 #include "device/input.h"              // Input(), the event entry points
 #include "device/keyboard.h"           // Key
 #include "device/mouse.h"              // ButtonIndex
 #include "device/palette.h"            // RgbOf
+#include "device/script_player.h"      // ScriptPlayer, PlayNext: the script format's player
 #include "device/text_input.h"         // Cp437Of
 #include "device/web/screen_pixels.h"  // ScreenRgba
 
@@ -48,7 +48,7 @@ struct WebEvent {
 struct WebState {
   bool started = false;
   std::deque<WebEvent> events;
-  headless::ScriptPlayer script;
+  script::ScriptPlayer script;
   bool playing = false;  // the script gives the input
   std::array<std::array<uint8_t, 3>, 16> shownColors{};
   bool shownOnce = false;
@@ -145,9 +145,9 @@ bool TakeEvents() {
 // the user's input takes over.
 void PlayScript() {
   std::string problem;
-  const headless::PlayResult result = headless::PlayNext(web.script, &problem);
-  if (result == headless::PlayResult::Input) return;
-  if (result == headless::PlayResult::Failed) Input().failed = true;
+  const script::PlayResult result = script::PlayNext(web.script, &problem);
+  if (result == script::PlayResult::Input) return;
+  if (result == script::PlayResult::Failed) Input().failed = true;
   web.playing = false;
   web.events.clear();  // what the user did meanwhile was not meant for this screen
   WebPresent();
@@ -210,7 +210,7 @@ bool StartWeb(const WebOptions& options, std::string* error) {
       DetachBackend();
       return false;
     }
-    headless::LoadScript(web.script, in, options.scriptPath);  // its clock counts from now
+    script::LoadScript(web.script, in, options.scriptPath);  // its clock counts from now
     web.playing = true;
   }
   web.started = true;
