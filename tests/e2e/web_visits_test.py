@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""The browser page keeps its work folder between visits: a CIF dropped on the page in one visit
+writes its cell file (CELL/NACL1.CEL, as NACL.CEL is bundled), and the next visit opens that
+file by name. Headless Chromium in real time (IndexedDB does not answer under virtual time).
+    tests/e2e/web_visits_test.py SOURCE_DIR
+"""
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+SOURCE = sys.argv.pop(1) if len(sys.argv) > 1 else os.getcwd()
+sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
+import chromium_page  # noqa: E402
+
+DROP = """(async () => {
+  const bytes = await (await fetch("nacl.cif")).arrayBuffer();
+  const data = new DataTransfer();
+  data.items.add(new File([bytes], "nacl.cif"));
+  document.getElementById("screen").dispatchEvent(
+      new DragEvent("drop", {dataTransfer: data, bubbles: true, cancelable: true}));
+  return true;
+})()"""
+SHOWN = "!!(document.body && document.body.dataset.firstPictureMs)"
+KEPT = "localStorage.getItem('zire-work-folder-kept') === '1' && " \
+       "document.getElementById('written').textContent.includes('NACL1')"
+
+
+class Visits(unittest.TestCase):
+    def setUp(self):
+        self.site = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.site, True)
+        page = os.path.join(SOURCE, "build-web")
+        for name in os.listdir(page):
+            os.symlink(os.path.join(page, name), os.path.join(self.site, name))
+        shutil.copy(os.path.join(SOURCE, "tests", "data", "cif", "nacl.cif"), self.site)
+        self.server, self.base = chromium_page.serve(self.site)
+        self.addCleanup(chromium_page.stop, self.server)
+
+    def test_a_file_written_in_one_visit_opens_in_the_next(self):
+        with chromium_page.Browser() as browser:
+            session = browser.open(self.base + "index.html?file=QUARTZ")
+            browser.wait_for(session, SHOWN)
+            self.assertFalse(browser.evaluate(session, "FS.analyzePath('/zire/CELL/NACL1.CEL').exists"))
+            browser.evaluate(session, DROP)
+            browser.wait_for(session, KEPT)
+            self.assertEqual(browser.evaluate(session, "document.title"), "NACL1.CEL - Zire")
+
+            browser.navigate(session, self.base + "index.html?file=NACL1")
+            browser.wait_for(session, SHOWN)
+            self.assertEqual(browser.evaluate(session, "document.title"), "NACL1.CEL - Zire")
+            self.assertGreater(browser.evaluate(session, "Number(document.body.dataset.storageMs)"),
+                               0)
+
+
+if __name__ == "__main__":
+    unittest.main()
