@@ -192,7 +192,8 @@ TEST_F(WebPage, AScriptShowsTheScreenOfTheHeadlessProgram) {
 }
 
 // The page in a frame, driven as a user would: a CIF dropped on it, then a broken cell file,
-// then a click that closes the message, a wheel notch and an arrow key. The screens after each step
+// then a click that closes the message, a wheel notch, an arrow key, and a turn button held
+// when the page loses the focus. The screens after each step
 // and the page's list of written files go into this page's document.
 const char* const kDropHarness = R"(<!doctype html>
 <html><body>
@@ -250,7 +251,17 @@ async function run() {
   const zoomed = await until(shown => shown !== closed, 1000);
   canvas().dispatchEvent(new w.KeyboardEvent("keydown", {key: "ArrowLeft", bubbles: true,
                                                           cancelable: true}));
-  keep("turned", await until(shown => shown !== zoomed, 1000));
+  const turned = await until(shown => shown !== zoomed, 1000);
+  keep("turned", turned);
+  // A turn button held, then the page loses the focus (the button is let go elsewhere): the
+  // turning stops.
+  const at = {clientX: box.left + 40.5 * box.width / 640, clientY: box.top + 65.5 * box.height / 480,
+              button: 0, bubbles: true};
+  canvas().dispatchEvent(new w.MouseEvent("mousedown", at));
+  await until(shown => shown !== turned, 0);
+  w.dispatchEvent(new w.FocusEvent("blur"));
+  keep("held", await until(() => true, 1000));
+  keep("later", await until(() => true, 1000));
   const list = document.createElement("p");
   list.id = "written";
   list.textContent = written();
@@ -303,6 +314,11 @@ TEST_F(WebPage, ADroppedFileOpensAndABrokenOneLeavesTheStructure) {
   ASSERT_TRUE(test::ReadPng(shot, expected));
   EXPECT_EQ(PictureAreaPixelsThatDiffer(turned, expected), 0);
   EXPECT_GT(DifferentPixels(turned, cif), 1000);
+  test::Image held, later;
+  ASSERT_TRUE(ResultImage(dom, "held", dir.path / "held.png", held));
+  ASSERT_TRUE(ResultImage(dom, "later", dir.path / "later.png", later));
+  EXPECT_GT(PictureAreaPixelsThatDiffer(held, turned), 0);  // the button turned it
+  EXPECT_EQ(PictureAreaPixelsThatDiffer(later, held), 0);   // and let go, it stopped
 }
 
 }  // namespace
