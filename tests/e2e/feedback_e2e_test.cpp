@@ -26,27 +26,6 @@ constexpr int kBondColour = 4;
 // The atom 100 pixels right of the centre of rock salt, a neighbour of the one at the centre.
 constexpr int kRightX = kCentreX + 100;
 
-std::string Bundled(const std::string& name) {
-  return test::ReadText(fs::path(ZIRE_SOURCE_DIR) / "data" / "CELL" / name);
-}
-
-// Pixels that differ inside a rectangle, leaving out the white speckle of the atoms (random at
-// every drawing), as Differences does for the whole screen.
-int DifferencesIn(const Image& a, const Image& b, int x1, int y1, int x2, int y2) {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      const int ca = ColourAt(a, x, y), cb = ColourAt(b, x, y);
-      n += ca != cb && ca != 15 && cb != 15;
-    }
-  }
-  return n;
-}
-
-int PictureDifferences(const Image& a, const Image& b) {
-  return DifferencesIn(a, b, kLeft, kTop, kRight, kBottom);
-}
-
 // Black pixels of a ring around the atom drawn at (x, y): the box around its disc and ring.
 int RingPixels(const Image& image, int x, int y) {
   return Count(image, x - 16, y - 16, x + 16, y + 16, 0);
@@ -60,7 +39,7 @@ class FeedbackE2eTest : public E2eTest {
  protected:
   void SetUp() override {
     E2eTest::SetUp();
-    Cell("NACL.CEL", Bundled("NACL.CEL"));
+    Cell("NACL.CEL", BundledCell("NACL.CEL"));
   }
 };
 
@@ -118,8 +97,8 @@ TEST_F(FeedbackE2eTest, EveryFileWrittenIsConfirmedWithItsPath) {
 
 TEST_F(FeedbackE2eTest, OpeningAnotherStructureClearsTheAtomInfo) {
   fs::remove(work / "CELL" / "NACL.CEL");
-  Cell("CALCITE.CEL", Bundled("CALCITE.CEL"));
-  Cell("QUARTZ.CEL", Bundled("QUARTZ.CEL"));
+  Cell("CALCITE.CEL", BundledCell("CALCITE.CEL"));
+  Cell("QUARTZ.CEL", BundledCell("QUARTZ.CEL"));
   Run(Shot("start") + Click(kCentreX, kCentreY) + Shot("info") + kOpenCel + Click(60, 95) +
           Shot("calcite"),
       "quartz");

@@ -28,30 +28,6 @@ std::string AtomInfoLabel(const Image& image) {
   return ReadText(image, 440, 32, 4, 7);  // "xyz:" before the atom's position
 }
 
-std::string Bundled(const std::string& name) {
-  return ReadText(fs::path(ZIRE_SOURCE_DIR) / "data" / "CELL" / name);
-}
-
-// Pixels that differ inside the picture area (Differences leaves out the same as there).
-int PictureDifferences(const Image& a, const Image& b) {
-  int count = 0;
-  for (int y = kTop; y <= kBottom; ++y) {
-    for (int x = kLeft; x <= kRight; ++x) {
-      const int ca = ColourAt(a, x, y), cb = ColourAt(b, x, y);
-      count += ca != cb && ca != 15 && cb != 15;
-    }
-  }
-  return count;
-}
-
-// The atom lines of a clip file (before its "[" line).
-int ClippedAtoms(const std::string& clip) {
-  std::istringstream in(clip);
-  int lines = 0;
-  for (std::string line; std::getline(in, line) && line.find('[') == std::string::npos;) ++lines;
-  return lines;
-}
-
 TEST_F(HandsE2eTest, EachKeyAndAWheelNotchGiveThePictureOfTheirButton) {
   struct Case {
     const char* name;
@@ -146,7 +122,7 @@ TEST_F(HandsE2eTest, APressWithoutMotionIsTheClickItAlwaysWas) {
 }
 
 TEST_F(HandsE2eTest, APressThatClosesAScreenActsNowhereElse) {
-  Cell("NACL.CEL", Bundled("NACL.CEL"));
+  Cell("NACL.CEL", BundledCell("NACL.CEL"));
   // Each press is held over three polls. "fit to window" held: the picture of one click.
   Run(Panel(kFitEntry) + Shot("fit-click"), "nacl");
   Run("click 350 250 right\n" + Held(160, 70 + 14 * kFitEntry, 3) + Shot("fit-held"), "nacl");
@@ -170,10 +146,10 @@ TEST_F(HandsE2eTest, APressThatClosesAScreenActsNowhereElse) {
 TEST_F(HandsE2eTest, DroppedFilesOpenAsIfChosen) {
   const fs::path outside = dir.path / "elsewhere";
   fs::create_directories(outside);
-  WriteText(outside / "salt.cel", Bundled("NACL.CEL"));
+  WriteText(outside / "salt.cel", BundledCell("NACL.CEL"));
   WriteText(outside / "quartz.cif",
             ReadText(fs::path(ZIRE_SOURCE_DIR) / "tests" / "data" / "cif" / "quartz.cif"));
-  Cell("NACL.CEL", Bundled("NACL.CEL"));
+  Cell("NACL.CEL", BundledCell("NACL.CEL"));
   // A cell file from elsewhere is copied into CELL/ and opened; one of CELL/ opens itself; a
   // CIF opens as the list opens it.
   Run("drop " + (outside / "salt.cel").string() + "\n" + Shot("salt") + "drop " +
@@ -181,7 +157,7 @@ TEST_F(HandsE2eTest, DroppedFilesOpenAsIfChosen) {
   Run(Shot("named"), "nacl");
   EXPECT_EQ(ReadText(Screen("salt"), 70, 32, 14, 7), "file: salt.cel");
   EXPECT_EQ(PictureDifferences(Screen("salt"), Screen("named")), 0);
-  EXPECT_EQ(ReadText(work / "CELL" / "salt.cel"), Bundled("NACL.CEL"));
+  EXPECT_EQ(ReadText(work / "CELL" / "salt.cel"), BundledCell("NACL.CEL"));
   // CELL/QUARTZ.CEL is another file: the CIF's cell file gets a name of its own.
   EXPECT_EQ(ReadText(Screen("quartz"), 70, 32, 17, 7), "file: QUARTZ1.CEL");
 

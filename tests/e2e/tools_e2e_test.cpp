@@ -31,10 +31,6 @@ constexpr int kClipEntry = 9, kConnectEntry = 11, kKillConnectionsEntry = 12;
 const std::string kPsFile = Click(596, 462), kGreyRow = Click(500, 379);
 constexpr int kBondColour = 4;  // the default bond colour
 
-std::string Bundled(const std::string& name) {
-  return test::ReadText(fs::path(ZIRE_SOURCE_DIR) / "data" / "CELL" / name);
-}
-
 // Lines of a PostScript page that call the procedure `name` (its last word).
 int CallsOf(const std::string& page, const std::string& name) {
   std::istringstream lines(page);
@@ -61,7 +57,7 @@ std::string StatusText(const Image& image, int length) {
 class ToolsE2eTest : public E2eTest {};
 
 TEST_F(ToolsE2eTest, RockSaltBondsEveryNearestNeighbourPair) {
-  Cell("NACL.CEL", Bundled("NACL.CEL"));
+  Cell("NACL.CEL", BundledCell("NACL.CEL"));
   // In the start orientation a is the depth axis and one half of the 5.64 A cell is 100
   // pixels: the atoms in front at the centre and 100 pixels right of it are neighbours.
   Run(Shot("start") + kBondsButton + Shot("menu") + kAddBonds + Click(kCentreX, kCentreY) +
@@ -109,7 +105,7 @@ TEST_F(ToolsE2eTest, RockSaltBondsEveryNearestNeighbourPair) {
 }
 
 TEST_F(ToolsE2eTest, AStyledConnectionIsDrawnUntilKilled) {
-  Cell("NACL.CEL", Bundled("NACL.CEL"));
+  Cell("NACL.CEL", BundledCell("NACL.CEL"));
   // Colour cell 13, the thick width, the dashed style, "okay".
   Run(Panel(kConnectEntry) + Click(kCentreX, kCentreY) + Click(kCentreX + 100, kCentreY) +
           Shot("dialog") + Click(222, 450) + Click(170, 425) + Click(230, 436) + Shot("chosen") +
@@ -229,7 +225,7 @@ std::string ParameterLine(const std::string& text) {
 }
 
 TEST_F(ToolsE2eTest, ClippedAtomsAreRenamedAndImportedBack) {
-  Cell("NACL.CEL", Bundled("NACL.CEL"));
+  Cell("NACL.CEL", BundledCell("NACL.CEL"));
   // Three atoms clicked in rock salt, Escape; the file renamed to CUT.xyz and imported with
   // "*.xyz"; then clip mode on the three imported atoms, which ends by itself.
   const std::string three = Click(kCentreX, kCentreY) + Click(kCentreX + 100, kCentreY) +

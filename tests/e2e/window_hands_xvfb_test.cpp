@@ -5,7 +5,6 @@
 // a clip); a drag turns the picture and the drag back, also one that leaves the window,
 // brings it back.
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 #include "e2e/window_fixture.h"
@@ -66,13 +65,6 @@ class WindowHands : public WindowUnderXvfb {
     return name.substr(0, name.find('\n'));
   }
 };
-
-int ClippedAtoms(const fs::path& clip) {
-  std::ifstream in(clip);
-  int lines = 0;
-  for (std::string line; std::getline(in, line) && line.find('[') == std::string::npos;) ++lines;
-  return lines;
-}
 
 TEST_F(WindowHands, DropsKeysWheelDragsAndOneActionPerPress) {
   for (const char* tool : {"xdotool", "import"}) ASSERT_TRUE(OnPath(tool)) << tool << " missing";
@@ -168,7 +160,7 @@ TEST_F(WindowHands, DropsKeysWheelDragsAndOneActionPerPress) {
   std::this_thread::sleep_for(milliseconds(1000));
   ASSERT_EQ(X({"xdotool", "key", "Escape"}).status, 0);
   std::this_thread::sleep_for(milliseconds(1000));
-  EXPECT_EQ(ClippedAtoms(temp.path / "window" / "clip.xyz"), 1);
+  EXPECT_EQ(ClippedAtoms(ReadText(temp.path / "window" / "clip.xyz")), 1);
   ASSERT_FALSE(program.status) << "the program ended early";
 }
 

@@ -89,6 +89,24 @@ inline int Differences(const Image& a, const Image& b) {
   return count;
 }
 
+// Pixels that differ inside the rectangle from (x1, y1) to (x2, y2), both inclusive, leaving
+// out the white speckle of the atom highlights as Differences does.
+inline int DifferencesIn(const Image& a, const Image& b, int x1, int y1, int x2, int y2) {
+  int count = 0;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      const int ca = ColourAt(a, x, y), cb = ColourAt(b, x, y);
+      count += ca != cb && ca != 15 && cb != 15;
+    }
+  }
+  return count;
+}
+
+// The text of a bundled cell file (data/CELL/NAME).
+inline std::string BundledCell(const std::string& name) {
+  return ReadText(fs::path(ZIRE_SOURCE_DIR) / "data" / "CELL" / name);
+}
+
 // `image` with the message field of the status strip (x 360..635, y 25..45) taken from
 // `from`: the reference for a screen that differs from an earlier one only by what the field
 // says now (a file written is confirmed there).
@@ -140,6 +158,11 @@ inline constexpr int kLeft = 76, kTop = 56, kRight = 625, kBottom = 442;
 inline constexpr int kCentreX = 352, kCentreY = 250;
 inline constexpr int kCarbon = 12;  // light red: the default colour of carbon
 inline constexpr int kIron = 14;    // yellow: the default colour of iron
+
+// Pixels that differ inside the picture area (leaving out what Differences leaves out there).
+inline int PictureDifferences(const Image& a, const Image& b) {
+  return DifferencesIn(a, b, kLeft, kTop, kRight, kBottom);
+}
 
 // --- scripts -------------------------------------------------------------------------------
 

@@ -1,10 +1,9 @@
 // Helpers shared by the tests (see test_support.h).
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +12,8 @@
 #include <random>
 #include <sstream>
 
-#include "device/headless/script.h"
 #include "device/graphics.h"
+#include "device/headless/script.h"
 #include "device/input.h"
 #include "device/mouse.h"
 #include "device/palette.h"
@@ -147,6 +146,13 @@ std::string ReadText(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+int ClippedAtoms(const std::string& clip) {
+  std::istringstream in(clip);
+  int lines = 0;
+  for (std::string line; std::getline(in, line) && line.find('[') == std::string::npos;) ++lines;
+  return lines;
 }
 
 }  // namespace zire::test

@@ -44,5 +44,7 @@ void FreshScreen();
 
 void WriteText(const std::filesystem::path& file, const std::string& text);
 std::string ReadText(const std::filesystem::path& file);
+// The atom lines of a clip file's text (those before its "[" line).
+int ClippedAtoms(const std::string& clip);
 
 }  // namespace zire::test
