@@ -1,10 +1,11 @@
 // Images: saving a rectangle of the screen into bytes and putting such bytes back.
-#include <algorithm>  // std::min, std::max
+#include <algorithm>  // std::min, std::max, std::copy
 #include <cstddef>    // std::size_t
 #include <vector>
 
 #include "device/graphics.h"
 #include "device/graphics_internal.h"
+#include "device/nibbles.h"
 
 namespace zire {
 
@@ -48,15 +49,17 @@ void GetImage(int left, int top, int right, int bottom, std::vector<uint8_t>& im
   image.assign(ImageSize(left, top, right, bottom), 0);
   PutWord(image, 0, s.width);
   PutWord(image, 2, s.height);
+  // A row holds the screen's pixels where it lies on the screen and 0 elsewhere.
+  const i64 firstX = std::max<i64>(b.left, 0);
+  const i64 lastX = std::min<i64>(b.left + s.width - 1, kScreenWidth - 1);
+  if (firstX > lastX) return;
+  std::vector<uint8_t> row(static_cast<std::size_t>(s.width), 0);
   for (i64 r = 0; r < s.height; ++r) {
-    uint8_t* out = image.data() + kImageHeader + static_cast<std::size_t>(r * s.rowBytes);
-    for (i64 c = 0; c < s.width; ++c) {
-      const i64 sx = b.left + c;
-      const i64 sy = b.top + r;
-      if (!Contains(kScreen, sx, sy)) continue;  // outside the screen reads as 0
-      const uint8_t v = *PixelAt(sx, sy);
-      out[c / 2] = static_cast<uint8_t>(out[c / 2] | ((c % 2 == 0) ? v << 4 : v));
-    }
+    const i64 sy = b.top + r;
+    if (sy < 0 || sy >= kScreenHeight) continue;
+    std::copy(PixelAt(firstX, sy), PixelAt(lastX, sy) + 1, row.begin() + (firstX - b.left));
+    PackNibbles(row.data(), row.size(),
+                image.data() + kImageHeader + static_cast<std::size_t>(r * s.rowBytes));
   }
 }
 
@@ -78,11 +81,8 @@ void PutImage(int left, int top, const std::vector<uint8_t>& image) {
   if (firstRow > lastRow || firstCol > lastCol) return;
   for (i64 r = firstRow; r <= lastRow; ++r) {
     const uint8_t* in = image.data() + kImageHeader + static_cast<std::size_t>(r * rowBytes);
-    uint8_t* out = PixelAt(ox + firstCol, oy + r);
-    for (i64 c = firstCol; c <= lastCol; ++c) {
-      const uint8_t packed = in[c / 2];
-      out[c - firstCol] = static_cast<uint8_t>((c % 2 == 0) ? packed >> 4 : packed & 0x0F);
-    }
+    UnpackNibbles(in, static_cast<std::size_t>(firstCol),
+                  static_cast<std::size_t>(lastCol - firstCol + 1), PixelAt(ox + firstCol, oy + r));
   }
   gState.dirty = true;
 }

@@ -11,6 +11,7 @@
 
 #include "device/files.h"  // WriteFileAtomic
 #include "device/graphics.h"
+#include "device/nibbles.h"
 #include "device/palette.h"
 
 namespace zire {
@@ -54,10 +55,7 @@ bool EncodePng(const std::array<png_color, 16>& colors, std::string& bytes) {
   const auto& pixels = Graphics().pixels;
   std::array<uint8_t, kScreenWidth / 2> row{};
   for (size_t y = 0; y < kScreenHeight; ++y) {
-    const uint8_t* p = pixels.data() + y * kScreenWidth;
-    for (size_t i = 0; i < row.size(); ++i) {
-      row[i] = static_cast<uint8_t>((p[2 * i] & 15) << 4 | (p[2 * i + 1] & 15));
-    }
+    PackNibbles(pixels.data() + y * kScreenWidth, kScreenWidth, row.data());
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
