@@ -71,6 +71,16 @@ TEST(TextCursorTest, MovingToTheLineOfAnOffsetCountsTheLinesPassed) {
     in.MoveToLineOf(offset);
     EXPECT_EQ(std::pair(in.pos, in.line), want) << offset;
   }
+  // Lines ended by CR LF: a0 b1 CR2 LF3 c4 d5 CR6 LF7 e8; at the LF of a pair, the next line.
+  const std::pair<size_t, std::pair<size_t, int>> crLf[] = {
+      {1, {0, 1}}, {2, {0, 1}}, {3, {4, 2}}, {5, {4, 2}}, {8, {8, 3}}, {9, {8, 3}}, {99, {9, 3}}};
+  for (const TextRules& rules : {kCrOrLfLines, kLfLines}) {
+    for (const auto& [offset, want] : crLf) {
+      TextCursor in = Cursor("ab\r\ncd\r\ne", rules);
+      in.MoveToLineOf(offset);
+      EXPECT_EQ(std::pair(in.pos, in.line), want) << offset;
+    }
+  }
 }
 
 }  // namespace

@@ -22,6 +22,14 @@ size_t Digits(std::string_view text) {
   return n;
 }
 
+// Whether every CR of `text` is the first half of a CR LF within it.
+bool OnlyPairedCr(std::string_view text) {
+  for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 2)) {
+    if (cr + 1 >= text.size() || text[cr + 1] != '\n') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TextCursor::LineEndAt(size_t at) const {
@@ -85,11 +93,11 @@ bool TextCursor::ReadLine(std::string& lineText) {
 void TextCursor::MoveToLineOf(size_t offset) {
   const std::string_view passed = std::string_view(text).substr(
       std::min(pos, text.size()), std::min(offset, text.size()) - std::min(pos, offset));
-  if (offset <= text.size() && passed.find('\r') == std::string_view::npos) {
-    // Only LF ends lines here: count them at once.
+  if (offset <= text.size() && OnlyPairedCr(passed)) {
+    // LF or CR LF ends every line here: count the LFs at once.
     const size_t lastEnd = passed.rfind('\n');
     if (lastEnd == std::string_view::npos) return;
-    line += static_cast<int>(std::count(passed.begin(), passed.end(), '\n'));
+    for (size_t lf = passed.find('\n'); lf <= lastEnd; lf = passed.find('\n', lf + 1)) ++line;
     pos += lastEnd + 1;
     return;
   }
