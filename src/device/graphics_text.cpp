@@ -33,7 +33,11 @@ void OutTextXY(int x, int y, std::string_view text) {
         // Glyph row and column to the top left of the pixel's size x size block.
         const i64 px = vertical ? ox + (row - 8) * size : ox + (k * 8 + col) * size;
         const i64 py = vertical ? oy + ((count - k) * 8 - col - 1) * size : oy + row * size;
-        FillBox(clip, {px, py, px + size - 1, py + size - 1}, ink);
+        if (size == 1) {
+          Plot(clip, px, py, ink);
+        } else {
+          FillBox(clip, {px, py, px + size - 1, py + size - 1}, ink);
+        }
       }
     }
   }
