@@ -19,14 +19,6 @@ void PaintInBands(bool split, const std::function<void()>& paint);
 // A picture in the current viewport's clip box, nothing covered yet.
 void StartCover();
 
-// The rows of the clip box this thread paints, viewport-relative: a stroke wholly above or
-// below them leaves this picture's pixels alone and need not be looked at.
-struct CoverRows {
-  int top, bottom;  // empty when top > bottom
-  bool part;        // false when they are all the rows of the clip box
-};
-CoverRows CoverBand();
-
 // Every pixel of the box (corners included, any order) that lies in the clip box is covered:
 // nothing drawn there can show.
 bool CoveredBox(int left, int top, int right, int bottom);

@@ -334,14 +334,6 @@ void StartCover() {
   cover.tiles.fill(0);
 }
 
-CoverRows CoverBand() {
-  auto relative = [](i64 y) { return static_cast<int>(y - gState.vpTop); };
-  const Box whole = ClipBox();
-  const bool part = cover.clip.top != whole.top || cover.clip.bottom != whole.bottom;
-  if (IsEmpty(cover.clip)) return {1, 0, part};
-  return {relative(cover.clip.top), relative(cover.clip.bottom), part};
-}
-
 // A box within one word of its rows takes a test a row; a wider one band by band within the
 // tile rows, where a band of four rows or more whose tiles are full is passed at once.
 bool CoveredBox(int left, int top, int right, int bottom) {
