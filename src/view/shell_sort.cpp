@@ -274,10 +274,11 @@ bool SortWithin(std::vector<Item>& items, int n, std::size_t budget) {
       const Item held = a[j];
       std::ptrdiff_t k = j - gap;
       if (!((held & kKeyMask) < (a[k] & kKeyMask))) continue;
-      for (; k >= 0 && (held & kKeyMask) < (a[k] & kKeyMask); k -= gap) a[k + gap] = a[k];
+      std::size_t moves = 0;
+      for (; k >= 0 && (held & kKeyMask) < (a[k] & kKeyMask); k -= gap, ++moves) a[k + gap] = a[k];
       a[k + gap] = held;
-      within = budget >= static_cast<std::size_t>((j - k) / gap);
-      budget -= within ? static_cast<std::size_t>((j - k) / gap) : 0;
+      within = moves <= budget;
+      budget -= within ? moves : 0;
     }
   });
   return within;
