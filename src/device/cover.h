@@ -7,14 +7,7 @@
 // as in graphics.h; nothing outside the clip box is drawn.
 #pragma once
 
-#include <functional>
-
 namespace zire {
-
-// Paints one picture: paint() gives its strokes from StartCover to FinishCover. When `split`
-// and the machine has a second core, it runs twice at once, on two threads, each painting its
-// own half of the clip box's rows; the picture is the same either way. Returns when it is done.
-void PaintInBands(bool split, const std::function<void()>& paint);
 
 // A picture in the current viewport's clip box, nothing covered yet.
 void StartCover();

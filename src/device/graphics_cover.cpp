@@ -31,14 +31,11 @@ constexpr i64 kTileWords = (kScreenWidth / kTile + 63) / 64;  // words of a row 
 
 struct CoverState {
   Box clip{0, 0, -1, -1};
-  i64 bandTop = 0, bandBottom = kScreenHeight - 1;  // the rows this thread paints
-  bool helper = false;  // a helper thread: leaves the shared graphics state alone
   std::array<uint64_t, kScreenHeight * kWords> pixels{};
   std::array<uint64_t, kScreenHeight / kTile * kTileWords> tiles{};
 };
 
-// Each thread that paints has a mask and rows of its own (see PaintInBands).
-thread_local CoverState cover;
+CoverState cover;
 
 uint64_t* PixelRow(i64 y) {
   return cover.pixels.data() + y * kWords;
@@ -320,16 +317,8 @@ void CoverStepsInside(const LineSteps& steps, unsigned pattern, uint8_t ink, uin
 
 }  // namespace
 
-void raster::LimitCoverRows(i64 top, i64 bottom, bool helper) {
-  cover.bandTop = top;
-  cover.bandBottom = bottom;
-  cover.helper = helper;
-}
-
 void StartCover() {
   cover.clip = ClipBox();
-  cover.clip.top = std::max(cover.clip.top, cover.bandTop);
-  cover.clip.bottom = std::min(cover.clip.bottom, cover.bandBottom);
   cover.pixels.fill(0);
   cover.tiles.fill(0);
 }
@@ -456,7 +445,7 @@ void FinishCover(int color) {
   const Box& clip = cover.clip;
   if (IsEmpty(clip)) return;
   for (i64 y = clip.top; y <= clip.bottom; ++y) CoverRun(y, clip.left, clip.right, Ink(color));
-  if (!cover.helper) gState.dirty = true;
+  gState.dirty = true;
 }
 
 }  // namespace zire

@@ -8,7 +8,7 @@
 
 #include "device/angles.h"           // Radians
 #include "device/clock.h"            // RandomMoveTo
-#include "device/cover.h"            // PaintInBands, StartCover, CoveredBox, CoverDisc, ...
+#include "device/cover.h"            // StartCover, CoveredBox, CoverDisc, CoverLine, ...
 #include "device/graphics.h"         // SetFillStyle
 #include "model/model.h"             // Model().cell.c
 #include "settings/element_table.h"  // RadiusOf
@@ -171,22 +171,18 @@ void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
 
 }  // namespace
 
-// Below this many strokes a picture is painted on one thread: waking a second one would cost
-// more than it saves.
-constexpr std::size_t kStrokesWorthTwoThreads = 1024;
-
+// On one thread: painted in two bands of rows on two threads, the picture came no sooner, as
+// the second thread has to take every freshly recorded stroke from the first one's cache.
 void PaintNearestFirst(const PictureStrokes& picture) {
-  PaintInBands(picture.strokes.size() >= kStrokesWorthTwoThreads, [&picture] {
-    StartCover();
-    for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
-      if (s->kind == Stroke::Kind::kAtom) {
-        CoverAtom(picture, *s);
-      } else {
-        CoverStrokeLine(picture, *s);
-      }
+  StartCover();
+  for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
+    if (s->kind == Stroke::Kind::kAtom) {
+      CoverAtom(picture, *s);
+    } else {
+      CoverStrokeLine(picture, *s);
     }
-    FinishCover(picture.paper);
-  });
+  }
+  FinishCover(picture.paper);
   // The fill style the classic painter leaves: its last disc's colour, else the paper.
   const auto disc = std::find_if(picture.strokes.rbegin(), picture.strokes.rend(),
                                  [](const Stroke& s) { return s.kind == Stroke::Kind::kAtom; });
