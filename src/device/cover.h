@@ -7,6 +7,9 @@
 // as in graphics.h; nothing outside the clip box is drawn.
 #pragma once
 
+#include <array>
+#include <span>
+
 namespace zire {
 
 // A picture in the current viewport's clip box, nothing covered yet.
@@ -25,6 +28,8 @@ bool CoveredDisc(int x, int y, int r);
 bool CoveredNear(double x1, double y1, double x2, double y2, double reach);
 
 void CoverPixel(int x, int y, int color);
+// CoverPixel for each point in turn.
+void CoverPixels(std::span<const std::array<int, 2>> points, int color);
 
 // The filled circle of FillEllipse(x, y, r, r) with a thin outline: inside in `fill`, the
 // outline in `outline`.

@@ -403,6 +403,12 @@ void CoverPixel(int x, int y, int color) {
   CoverPoint(ScreenX(x), ScreenY(y), Ink(color));
 }
 
+void CoverPixels(std::span<const std::array<int, 2>> points, int color) {
+  const i64 left = ScreenX(0), top = ScreenY(0);
+  const uint8_t ink = Ink(color);
+  for (const auto& [x, y] : points) CoverPoint(left + x, top + y, ink);
+}
+
 // The rows of FillEllipse's circle.
 void CoverDisc(int x, int y, int r, int fill, int outline) {
   const Box& clip = cover.clip;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "device/angles.h"           // Radians
 #include "device/clock.h"            // RandomMoveTo
@@ -120,7 +121,15 @@ void CoverAtom(const PictureStrokes& picture, const Stroke& s) {
     const int h = RoundPixel(r / 3.0);
     if (!CoveredBox(at.x + 1, at.y - 2 * h + 1, at.x + 2 * h - 1, at.y - 1)) {
       RandomMark random = picture.speckles[static_cast<std::size_t>(s.second)];
-      Speckle(at, r, random, [](int x, int y) { CoverPixel(x, y, kSpeckleColor); });
+      std::array<std::array<int, 2>, 256> points;  // handed over a few rounds at a time
+      std::size_t count = 0;
+      Speckle(at, r, random, [&](int x, int y) {
+        points[count++] = {x, y};
+        if (count < points.size()) return;
+        CoverPixels(points, kSpeckleColor);
+        count = 0;
+      });
+      CoverPixels(std::span(points.data(), count), kSpeckleColor);
     }
   }
   CoverDisc(at.x, at.y, r, s.color, kOutlineColor);
