@@ -31,11 +31,14 @@ constexpr i64 kTileWords = (kScreenWidth / kTile + 63) / 64;  // words of a row 
 
 struct CoverState {
   Box clip{0, 0, -1, -1};
+  i64 bandTop = 0, bandBottom = kScreenHeight - 1;  // the rows this thread paints
+  bool helper = false;  // a helper thread: leaves the shared graphics state alone
   std::array<uint64_t, kScreenHeight * kWords> pixels{};
   std::array<uint64_t, kScreenHeight / kTile * kTileWords> tiles{};
 };
 
-CoverState cover;
+// Each thread that paints has a mask and rows of its own (see PaintInBands).
+thread_local CoverState cover;
 
 uint64_t* PixelRow(i64 y) {
   return cover.pixels.data() + y * kWords;
@@ -318,10 +321,26 @@ void CoverStepsInside(const LineSteps& steps, unsigned pattern, uint8_t ink, uin
 
 }  // namespace
 
+void raster::LimitCoverRows(i64 top, i64 bottom, bool helper) {
+  cover.bandTop = top;
+  cover.bandBottom = bottom;
+  cover.helper = helper;
+}
+
 void StartCover() {
   cover.clip = ClipBox();
+  cover.clip.top = std::max(cover.clip.top, cover.bandTop);
+  cover.clip.bottom = std::min(cover.clip.bottom, cover.bandBottom);
   cover.pixels.fill(0);
   cover.tiles.fill(0);
+}
+
+CoverRows CoverBand() {
+  auto relative = [](i64 y) { return static_cast<int>(y - gState.vpTop); };
+  const Box whole = ClipBox();
+  const bool part = cover.clip.top != whole.top || cover.clip.bottom != whole.bottom;
+  if (IsEmpty(cover.clip)) return {1, 0, part};
+  return {relative(cover.clip.top), relative(cover.clip.bottom), part};
 }
 
 // A box within one word of its rows takes a test a row; a wider one band by band within the
@@ -452,7 +471,7 @@ void FinishCover(int color) {
   const Box& clip = cover.clip;
   if (IsEmpty(clip)) return;
   for (i64 y = clip.top; y <= clip.bottom; ++y) CoverRun(y, clip.left, clip.right, Ink(color));
-  gState.dirty = true;
+  if (!cover.helper) gState.dirty = true;
 }
 
 }  // namespace zire
