@@ -2,6 +2,7 @@
 // out of turn, and jumps over any count of numbers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 
@@ -49,6 +50,19 @@ TEST(RandomTest, AJumpOverDrawsEndsWhereDrawingThemOneByOneEnds) {
   // 2^31 - 2 draws are the generator's whole period.
   const RandomMark start = RandomNow();
   EXPECT_EQ(RandomJump(2147483646u).From(start), start);
+}
+
+TEST(RandomTest, StepsDrawnSideBySideAreTheStepsOneByOne) {
+  ResetRandom();
+  RandomMark batch = RandomNow(), single = batch;
+  for (int round = 0; round < 500; ++round) {
+    const std::array<uint32_t, 9> nine = RandomSteps<9>(batch);
+    for (const uint32_t state : nine) ASSERT_EQ(state, RandomStep(single)) << round;
+    ASSERT_EQ(batch, single);
+  }
+  const std::array<uint32_t, 1> one = RandomSteps<1>(batch);
+  EXPECT_EQ(one[0], RandomStep(single));
+  EXPECT_EQ(batch, single);
 }
 
 TEST(RandomTest, ARangeDrawsWhatRandomFromDrawsForItsSize) {

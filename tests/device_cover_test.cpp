@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -164,6 +165,22 @@ TEST(CoverTest, ABoxIsCoveredWhenEveryPixelOfItInTheClipBoxIs) {
   EXPECT_EQ(GetPixel(50, 50), 3);
   EXPECT_EQ(GetPixel(199, 99), 8);
   EXPECT_EQ(GetPixel(200, 99), 0);  // outside the clip box: untouched
+}
+
+TEST(CoverTest, PixelsGivenTogetherKeepTheFirstInkAndTheClipBox) {
+  MarkedScreen(100, 100, 299, 199, true);
+  StartCover();
+  CoverPixel(10, 10, 5);
+  const std::array<std::array<int, 2>, 5> points{{{10, 10}, {11, 10}, {11, 10}, {-1, 0}, {0, 100}}};
+  CoverPixels(points, 9);
+  EXPECT_TRUE(CoveredBox(10, 10, 11, 10));
+  FinishCover(8);
+  EXPECT_EQ(GetPixel(10, 10), 5);  // covered before
+  EXPECT_EQ(GetPixel(11, 10), 9);
+  EXPECT_EQ(GetPixel(12, 10), 8);
+  SetViewPort(0, 0, 639, 479, false);
+  EXPECT_EQ(GetPixel(99, 100), 13);  // outside the clip box: untouched
+  EXPECT_EQ(GetPixel(100, 200), 13);
 }
 
 TEST(CoverTest, ADiscIsCoveredWhenEachOfItsPixelsIs) {

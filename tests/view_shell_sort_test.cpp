@@ -1,6 +1,7 @@
-// The order of the merging Shell sort against the insertion sort that defines it, exchange by
-// exchange: table sizes whose halving gaps are all even, all odd, or mixed, and depths with
-// many ties, no ties, signed zeros, infinities and NaN.
+// The order of the fast Shell sort (on compact keys for a table nearly in order, merging
+// otherwise) against the insertion sort that defines it, exchange by exchange: table sizes
+// whose halving gaps are all even, all odd, or mixed, and depths with many ties, no ties,
+// signed zeros, infinities and NaN.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +51,11 @@ std::vector<float> Depths(const std::string& kind, int n, std::mt19937& random) 
     if (kind == "nearest first") d[i] = static_cast<float>(i);
     if (kind == "farthest first") d[i] = static_cast<float>(n - static_cast<int>(i));
     if (kind == "equal") d[i] = 1.5f;
+    // Planes of a block in order, each turned a little: what a rotation step sorts.
+    if (kind == "nearly in order") {
+      d[i] =
+          static_cast<float>(n - static_cast<int>(i) / 16) + static_cast<float>(few(random)) * 0.3f;
+    }
     // Classes far from their order where insertion would cost most: the merges take over.
     if (kind == "sawtooth") d[i] = static_cast<float>(static_cast<int>(i) * 32 % n);
     if (kind == "signed zeros") d[i] = few(random) < 3 ? (few(random) < 3 ? 0.0f : -0.0f) : 1.0f;
@@ -68,9 +74,9 @@ TEST(ShellSortOrder, GivesTheOrderOfTheInsertionSort) {
   // 1 from 3 (27 * 2^9, the size of a 110 592 atom block over 8), primes and small tables.
   const int sizes[] = {2,   3,   4,    5,    6,    7,     11,   13,    31,   64,
                        100, 127, 1023, 1025, 6144, 16383, 5120, 13824, 10007};
-  const char* kinds[] = {"few values",    "ties",           "distinct",
-                         "nearest first", "farthest first", "equal",
-                         "signed zeros",  "infinities",     "sawtooth"};
+  const char* kinds[] = {"few values",     "ties",           "distinct",     "nearest first",
+                         "farthest first", "equal",          "signed zeros", "infinities",
+                         "sawtooth",       "nearly in order"};
   std::mt19937 random(20240227);
   ShellSortScratch scratch;  // one scratch for every size, as the depth sort keeps it
   for (int n : sizes) {

@@ -1,6 +1,8 @@
 // Time and chance: delays, the time of day and date, and the fixed-seed random generator.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zire {
@@ -45,14 +47,35 @@ class RandomJump {
 RandomMark RandomNow();           // where Random stands
 void RandomMoveTo(RandomMark m);  // Random goes on from m
 
-// Moves m one number on and gives the new state. The product folds at bit 31, as 2^31 is 1
-// modulo 2^31 - 1.
-inline uint32_t RandomStep(RandomMark& m) {
-  const uint64_t product = uint64_t{m.x} * RandomMark::kMultiplier;
+// x f mod 2^31 - 1 for a state x and a factor f, both 1..2^31 - 2. The product folds at
+// bit 31, as 2^31 is 1 modulo 2^31 - 1.
+inline constexpr uint32_t TimesModulo(uint32_t x, uint32_t f) {
+  const uint64_t product = uint64_t{x} * f;
   const uint64_t folded = (product & RandomMark::kModulus) + (product >> 31);
-  m.x = static_cast<uint32_t>(folded >= RandomMark::kModulus ? folded - RandomMark::kModulus
-                                                             : folded);
+  return static_cast<uint32_t>(folded >= RandomMark::kModulus ? folded - RandomMark::kModulus
+                                                              : folded);
+}
+
+// Moves m one number on and gives the new state.
+inline uint32_t RandomStep(RandomMark& m) {
+  m.x = TimesModulo(m.x, RandomMark::kMultiplier);
   return m.x;
+}
+
+// The next N states at once, as N calls of RandomStep give them: state k comes from m by the
+// k-th power of the multiplier, so that none waits for the one before. m moves past them.
+template <std::size_t N>
+std::array<uint32_t, N> RandomSteps(RandomMark& m) {
+  static constexpr std::array<uint32_t, N> kPowers = [] {
+    std::array<uint32_t, N> powers{};
+    uint32_t p = 1;
+    for (uint32_t& power : powers) power = p = TimesModulo(p, RandomMark::kMultiplier);
+    return powers;
+  }();
+  std::array<uint32_t, N> states{};
+  for (std::size_t k = 0; k < N; ++k) states[k] = TimesModulo(m.x, kPowers[k]);
+  m.x = states[N - 1];
+  return states;
 }
 
 // As Random(n), drawing from m and moving it on.
@@ -68,9 +91,10 @@ class RandomRange {
   explicit RandomRange(int n)
       : n_(n > 0 ? static_cast<uint64_t>(n) : 0),
         reciprocal_(n > 0 ? ~uint64_t{0} / static_cast<uint64_t>(n) + 1 : 0) {}
-  int From(RandomMark& m) const {
-    if (n_ == 0) return 0;
-    const uint64_t fraction = reciprocal_ * RandomStep(m);  // x / n's fraction, times 2^64
+  int From(RandomMark& m) const { return n_ == 0 ? 0 : Of(RandomStep(m)); }
+  // The number a state drawn for this range gives (n > 0).
+  int Of(uint32_t state) const {
+    const uint64_t fraction = reciprocal_ * state;  // x / n's fraction, times 2^64
     // The high word of fraction * n, from two products of 32 bits.
     const uint64_t high = (fraction >> 32) * n_ + (((fraction & 0xFFFFFFFFu) * n_) >> 32);
     return static_cast<int>(high >> 32);

@@ -7,7 +7,9 @@
 // as in graphics.h; nothing outside the clip box is drawn.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <span>
 
 namespace zire {
 
@@ -18,6 +20,14 @@ void PaintInBands(bool split, const std::function<void()>& paint);
 
 // A picture in the current viewport's clip box, nothing covered yet.
 void StartCover();
+
+// The rows of the clip box this thread paints, viewport-relative: a stroke wholly above or
+// below them leaves this picture's pixels alone and need not be looked at.
+struct CoverRows {
+  int top, bottom;  // empty when top > bottom
+  bool part;        // false when they are all the rows of the clip box
+};
+CoverRows CoverBand();
 
 // Every pixel of the box (corners included, any order) that lies in the clip box is covered:
 // nothing drawn there can show.
@@ -32,6 +42,8 @@ bool CoveredDisc(int x, int y, int r);
 bool CoveredNear(double x1, double y1, double x2, double y2, double reach);
 
 void CoverPixel(int x, int y, int color);
+// CoverPixel for each point in turn.
+void CoverPixels(std::span<const std::array<int, 2>> points, int color);
 
 // The filled circle of FillEllipse(x, y, r, r) with a thin outline: inside in `fill`, the
 // outline in `outline`.

@@ -106,28 +106,26 @@ bool TilesFull(i64 ty, i64 x1, i64 x2) {
 }
 
 // Rows top..bottom of a region whose pixels lie in word w of their rows, between columns
-// left..right: row y's pixels are the bits want(y) of the word. From each tile row's first
-// row on, a band of four rows or more whose tiles are full is passed at once.
+// left..right: row y's pixels are the bits want(y) of the word. A band of four rows or more
+// within one tile row whose tiles are full is passed at once.
 template <class Want>
 bool WordRowsCovered(i64 top, i64 bottom, i64 w, i64 left, i64 right, Want&& want) {
-  const uint64_t* p = PixelRow(top) + w;
-  for (i64 y = top; y <= bottom;) {
-    const i64 bandEnd = std::min(bottom, y | (kTile - 1));
-    if ((y == top || (y & (kTile - 1)) == 0) && bandEnd - y >= 3 &&
-        TilesFull(y >> kTileShift, left, right)) {
-      p += (bandEnd + 1 - y) * kWords;
-      y = bandEnd + 1;
-      continue;
+  for (i64 y0 = top; y0 <= bottom;) {
+    const i64 y1 = std::min(bottom, y0 | (kTile - 1));
+    if (y1 - y0 < 3 || !TilesFull(y0 >> kTileShift, left, right)) {
+      const uint64_t* p = PixelRow(y0) + w;
+      for (i64 y = y0; y <= y1; ++y, p += kWords) {
+        const uint64_t bits = want(y);
+        if ((*p & bits) != bits) return false;
+      }
     }
-    const uint64_t bits = want(y);
-    if ((*p & bits) != bits) return false;
-    ++y;
-    p += kWords;
+    y0 = y1 + 1;
   }
   return true;
 }
 
-// Marks the tiles of box b that are full now.
+// Marks the tiles of box b that are full now: a word of a tile row's pixels is the AND of its
+// rows, and a tile is full where its columns are set in that.
 void MarkFullTiles(const Box& box) {
   const Box& clip = cover.clip;
   const Box b = Intersect(box, clip);
@@ -136,14 +134,17 @@ void MarkFullTiles(const Box& box) {
     const i64 top = std::max(ty * kTile, clip.top);
     const i64 bottom = std::min(ty * kTile + kTile - 1, clip.bottom);
     uint64_t* const tiles = TileRow(ty);
-    for (i64 tx = b.left >> kTileShift; tx <= b.right >> kTileShift; ++tx) {
-      const uint64_t bit = uint64_t{1} << (tx & 63);
-      if ((tiles[tx >> 6] & bit) != 0) continue;
-      const i64 left = std::max(tx * kTile, clip.left);
-      const i64 right = std::min(tx * kTile + kTile - 1, clip.right);
-      bool full = true;
-      for (i64 y = top; y <= bottom && full; ++y) full = SpanCovered(y, left, right);
-      if (full) tiles[tx >> 6] |= bit;
+    for (i64 w = b.left >> 6; w <= b.right >> 6; ++w) {
+      uint64_t all = ~uint64_t{0};
+      const uint64_t* p = PixelRow(top) + w;
+      for (i64 y = top; y <= bottom; ++y, p += kWords) all &= *p;
+      const i64 last = std::min(b.right, w * 64 + 63) >> kTileShift;
+      for (i64 tx = std::max(b.left, w * 64) >> kTileShift; tx <= last; ++tx) {
+        const i64 left = std::max(tx * kTile, clip.left);
+        const i64 right = std::min(tx * kTile + kTile - 1, clip.right);
+        const uint64_t want = BitRange(left & 63, right & 63);
+        if ((all & want) == want) tiles[tx >> 6] |= uint64_t{1} << (tx & 63);
+      }
     }
   }
 }
@@ -334,6 +335,14 @@ void StartCover() {
   cover.tiles.fill(0);
 }
 
+CoverRows CoverBand() {
+  auto relative = [](i64 y) { return static_cast<int>(y - gState.vpTop); };
+  const Box whole = ClipBox();
+  const bool part = cover.clip.top != whole.top || cover.clip.bottom != whole.bottom;
+  if (IsEmpty(cover.clip)) return {1, 0, part};
+  return {relative(cover.clip.top), relative(cover.clip.bottom), part};
+}
+
 // A box within one word of its rows takes a test a row; a wider one band by band within the
 // tile rows, where a band of four rows or more whose tiles are full is passed at once.
 bool CoveredBox(int left, int top, int right, int bottom) {
@@ -411,6 +420,12 @@ bool CoveredNear(double x1, double y1, double x2, double y2, double reach) {
 
 void CoverPixel(int x, int y, int color) {
   CoverPoint(ScreenX(x), ScreenY(y), Ink(color));
+}
+
+void CoverPixels(std::span<const std::array<int, 2>> points, int color) {
+  const i64 left = ScreenX(0), top = ScreenY(0);
+  const uint8_t ink = Ink(color);
+  for (const auto& [x, y] : points) CoverPoint(left + x, top + y, ink);
 }
 
 // The rows of FillEllipse's circle.

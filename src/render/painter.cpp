@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "device/angles.h"           // Radians
 #include "device/clock.h"            // RandomMoveTo
@@ -120,7 +121,15 @@ void CoverAtom(const PictureStrokes& picture, const Stroke& s) {
     const int h = RoundPixel(r / 3.0);
     if (!CoveredBox(at.x + 1, at.y - 2 * h + 1, at.x + 2 * h - 1, at.y - 1)) {
       RandomMark random = picture.speckles[static_cast<std::size_t>(s.second)];
-      Speckle(at, r, random, [](int x, int y) { CoverPixel(x, y, kSpeckleColor); });
+      std::array<std::array<int, 2>, 256> points;  // handed over a few rounds at a time
+      std::size_t count = 0;
+      Speckle(at, r, random, [&](int x, int y) {
+        points[count++] = {x, y};
+        if (count < points.size()) return;
+        CoverPixels(points, kSpeckleColor);
+        count = 0;
+      });
+      CoverPixels(std::span(points.data(), count), kSpeckleColor);
     }
   }
   CoverDisc(at.x, at.y, r, s.color, kOutlineColor);
@@ -169,6 +178,27 @@ void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
   CoverLine(line.from.x, line.from.y, line.to.x, line.to.y, s.style, s.color, picture.paper);
 }
 
+// Whether a stroke may have pixels in rows band.top..band.bottom: a disc lies within r of its
+// centre; a bond within r + 3 of its atoms' centres (its start within 0.81 r + 1 of its
+// atom's, the underlay one more), an edge within 1 of its corners.
+bool ReachesRows(const PictureStrokes& picture, const Stroke& s, CoverRows band) {
+  if (s.kind == Stroke::Kind::kAtom) {
+    const int y = AtomCentre(picture, s.pass, s.first).y;
+    return y + s.r >= band.top && y - s.r <= band.bottom;
+  }
+  int y1 = 0, y2 = 0, margin = 1;
+  if (s.kind == Stroke::Kind::kEdge) {
+    const PassProjection& pass = picture.passes[s.pass];
+    y1 = pass.corners[static_cast<std::size_t>(s.first)].Y;
+    y2 = pass.corners[static_cast<std::size_t>(s.second)].Y;
+  } else {
+    y1 = AtomCentre(picture, s.pass, s.first).y;
+    y2 = AtomCentre(picture, s.pass, s.second).y;
+    margin = s.r + 3;
+  }
+  return std::max(y1, y2) + margin >= band.top && std::min(y1, y2) - margin <= band.bottom;
+}
+
 }  // namespace
 
 // Below this many strokes a picture is painted on one thread: waking a second one would cost
@@ -178,7 +208,9 @@ constexpr std::size_t kStrokesWorthTwoThreads = 1024;
 void PaintNearestFirst(const PictureStrokes& picture) {
   PaintInBands(picture.strokes.size() >= kStrokesWorthTwoThreads, [&picture] {
     StartCover();
+    const CoverRows band = CoverBand();
     for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
+      if (band.part && !ReachesRows(picture, *s, band)) continue;
       if (s->kind == Stroke::Kind::kAtom) {
         CoverAtom(picture, *s);
       } else {

@@ -94,18 +94,15 @@ void Speckle(PixelPoint at, int r, RandomMark& random, Put&& put) {
   const int cy = at.y - h;
   const DegreeTable& deg = SpeckleDegrees();
   const RandomRange units(h), degrees(360);
-  auto step = [&](double unit) { return RoundPixel(units.From(random) * unit); };
-  for (int n = 0; n < r; ++n) {
-    const auto w = static_cast<std::size_t>(degrees.From(random));
+  for (int n = 0; n < r; ++n) {  // nine numbers a round, drawn side by side
+    const std::array<uint32_t, 9> drawn = RandomSteps<9>(random);
+    const auto w = static_cast<std::size_t>(degrees.Of(drawn[0]));
     const double c = deg.cos[w], s = deg.sin[w];
-    int x = step(c), y = step(s);
-    put(cx + x, cy + y);
-    x = step(c), y = step(s);
-    put(cx - x, cy + y);
-    x = step(c), y = step(s);
-    put(cx - x, cy - y);
-    x = step(c), y = step(s);
-    put(cx + x, cy - y);
+    auto step = [&](std::size_t k, double unit) { return RoundPixel(units.Of(drawn[k]) * unit); };
+    put(cx + step(1, c), cy + step(2, s));
+    put(cx - step(3, c), cy + step(4, s));
+    put(cx - step(5, c), cy - step(6, s));
+    put(cx + step(7, c), cy - step(8, s));
   }
 }
 

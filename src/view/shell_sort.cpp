@@ -2,6 +2,7 @@
 #include "view/shell_sort.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "device/bit_cast.h"  // BitCast
@@ -259,6 +260,58 @@ void OrderByExchanges(const ShellSortScratch& s, int n, std::vector<int32_t>& fr
       });
 }
 
+// ShellSortByDepth itself on the items in slot order, each entry held while the ones it moves
+// back past step up: on a table nearly in order, as after a rotation step, every pass is
+// little more than a sweep. False when it would take more than `budget` moves (the items are
+// part sorted then).
+bool SortWithin(std::vector<Item>& items, int n, std::size_t budget) {
+  bool within = true;
+  ForEachShellGap(n, [&](int gapValue) {
+    const auto gap = static_cast<std::ptrdiff_t>(gapValue);
+    const auto end = static_cast<std::ptrdiff_t>(items.size());
+    Item* const a = items.data();
+    for (std::ptrdiff_t j = gap; j < end && within; ++j) {
+      const Item held = a[j];
+      std::ptrdiff_t k = j - gap;
+      if (!((held & kKeyMask) < (a[k] & kKeyMask))) continue;
+      std::size_t moves = 0;
+      for (; k >= 0 && (held & kKeyMask) < (a[k] & kKeyMask); k -= gap, ++moves) a[k + gap] = a[k];
+      a[k + gap] = held;
+      within = moves <= budget;
+      budget -= within ? moves : 0;
+    }
+  });
+  return within;
+}
+
+// Moves an entry may make in SortWithin before the merges take over: a rotation step of a
+// few thousand atoms takes 3 to 7 an entry. A table of more entries than kDirectEntries
+// goes to the merges at once: a step moves its entries farther (about 40 moves an entry at
+// 110 592 atoms), and its passes stride beyond the cache.
+constexpr std::size_t kMovesPerEntry = 16;
+constexpr std::size_t kDirectEntries = 32768;
+
+// The passes as merges of sorted runs, on the items in slot order.
+void MergePasses(ShellSortScratch& s, int n) {
+  const std::size_t slots = s.items.size();
+  std::size_t previous = 0;  // the gap of the pass before; none before the first
+  ForEachShellGap(n, [&](int gapValue) {
+    const auto gap = static_cast<std::size_t>(gapValue);
+    const Layout to(slots, gap);
+    if (previous == 0) {
+      FirstPass(s.items, s.next, to);
+    } else if (const Layout stored(slots, previous); previous == 2 * gap) {
+      TwoRunPass(s.items, stored, s.next, to);
+    } else if (gap == 1) {
+      LastPassAfterThree(s.items, stored, s.next);
+    } else {
+      OddPass(s.items, stored, s.next, to, s);
+    }
+    std::swap(s.items, s.next);
+    previous = gap;
+  });
+}
+
 }  // namespace
 
 int ShellSortPasses(int n) {
@@ -279,23 +332,12 @@ void OrderLoadedEntries(ShellSortScratch& s, int n, std::vector<int32_t>& from) 
     OrderByExchanges(s, n, from);
     return;
   }
-  s.next.resize(slots);
-  std::size_t previous = 0;  // the gap of the pass before; none before the first
-  ForEachShellGap(n, [&](int gapValue) {
-    const auto gap = static_cast<std::size_t>(gapValue);
-    const Layout to(slots, gap);
-    if (previous == 0) {
-      FirstPass(s.items, s.next, to);
-    } else if (const Layout stored(slots, previous); previous == 2 * gap) {
-      TwoRunPass(s.items, stored, s.next, to);
-    } else if (gap == 1) {
-      LastPassAfterThree(s.items, stored, s.next);
-    } else {
-      OddPass(s.items, stored, s.next, to, s);
-    }
+  s.next.assign(s.items.begin(), s.items.end());
+  if (slots <= kDirectEntries && SortWithin(s.next, n, kMovesPerEntry * slots)) {
     std::swap(s.items, s.next);
-    previous = gap;
-  });
+  } else {
+    MergePasses(s, n);
+  }
   // After the last pass (gap 1) the one class is the table in order; without a pass the
   // entries are in slot order.
   for (std::size_t i = 1; i <= slots; ++i) {

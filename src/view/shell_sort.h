@@ -58,6 +58,9 @@ struct ShellSortScratch {
 // gap h every class h apart is sorted, so a class of the next pass is sorted runs interleaved:
 // two when h = 2g, the usual case, merged in one sweep; 2g + 1 otherwise, merged pairwise.
 // The classes are kept one after another, so that every merge reads and writes in order.
+// A table of a few thousand entries nearly in order already, as a rotation step leaves it,
+// first goes through the insertion sort itself on the compact keys, which is then little
+// more than a sweep a pass; the merges take over when that costs too many moves.
 void LoadShellSortEntry(ShellSortScratch& s, std::size_t slot, float depth);
 void OrderLoadedEntries(ShellSortScratch& s, int n, std::vector<int32_t>& from);
 
