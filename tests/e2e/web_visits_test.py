@@ -22,6 +22,18 @@ DROP = """(async () => {
       new DragEvent("drop", {dataTransfer: data, bubbles: true, cancelable: true}));
   return true;
 })()"""
+# The browser's storage, slow to open: a request's success handler runs three seconds late.
+SLOW_STORAGE = """(() => {
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function (...args) {
+    const request = open.apply(this, args);
+    let handler = null;
+    Object.defineProperty(request, "onsuccess", {set(h) { handler = h; }, get() { return handler; }});
+    request.addEventListener("success", event =>
+        setTimeout(() => handler && handler.call(request, event), 3000));
+    return request;
+  };
+})();"""
 SHOWN = "!!(document.body && document.body.dataset.firstPictureMs)"
 KEPT = "localStorage.getItem('zire-work-folder-kept') === '1' && " \
        "document.getElementById('written').textContent.includes('NACL1')"
@@ -52,6 +64,20 @@ class Visits(unittest.TestCase):
             self.assertEqual(browser.evaluate(session, "document.title"), "NACL1.CEL - Zire")
             self.assertGreater(browser.evaluate(session, "Number(document.body.dataset.storageMs)"),
                                0)
+
+    def test_a_file_written_before_the_storage_answers_is_kept(self):
+        # A first visit starts at once and reads the storage meanwhile; here the storage answers
+        # three seconds late, after the dropped file was written.
+        with chromium_page.Browser() as browser:
+            session = browser.open("about:blank")
+            browser.call("Page.enable", {}, session)
+            browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": SLOW_STORAGE}, session)
+            browser.navigate(session, self.base + "index.html?file=QUARTZ")
+            browser.wait_for(session, SHOWN)
+            browser.evaluate(session, DROP)
+            browser.wait_for(session, "document.getElementById('written').textContent.includes('NACL1')")
+            self.assertFalse(browser.evaluate(session, "document.body.dataset.storageMs"))
+            browser.wait_for(session, KEPT)
 
 
 if __name__ == "__main__":
