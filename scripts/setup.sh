@@ -9,7 +9,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libpng-dev libcairo2-dev libfontconfig-dev libgtest-dev libbenchmark-dev
+  libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev libfontconfig-dev libgtest-dev libbenchmark-dev
   gemmi-dev tao-pegtl-dev
   python3-gemmi
   xvfb xauth xdotool imagemagick python3-xlib ghostscript librsvg2-bin
