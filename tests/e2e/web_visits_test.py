@@ -35,8 +35,9 @@ SLOW_STORAGE = """(() => {
   };
 })();"""
 SHOWN = "!!(document.body && document.body.dataset.firstPictureMs)"
+# The storage holds the cell file written (not only an earlier state of the folder).
 KEPT = "localStorage.getItem('zire-work-folder-kept') === '1' && " \
-       "document.getElementById('written').textContent.includes('NACL1')"
+       "(document.body.dataset.kept || '').includes('NACL1.CEL')"
 
 
 class Visits(unittest.TestCase):
@@ -56,6 +57,8 @@ class Visits(unittest.TestCase):
             browser.wait_for(session, SHOWN)
             self.assertFalse(browser.evaluate(session, "FS.analyzePath('/zire/CELL/NACL1.CEL').exists"))
             browser.evaluate(session, DROP)
+            # The cell file is written before the program opens it and names it in the title.
+            browser.wait_for(session, "document.title === 'NACL1.CEL - Zire'")
             browser.wait_for(session, KEPT)
             self.assertEqual(browser.evaluate(session, "document.title"), "NACL1.CEL - Zire")
 
