@@ -10,6 +10,9 @@
 #include "device/graphics_internal.h"
 
 namespace zire {
+
+ScreenPixels gScreenPixels;
+
 namespace raster {
 
 GraphicsState gState;  // declared in graphics_internal.h for the other graphics files
@@ -41,10 +44,11 @@ void MapAhead([[maybe_unused]] void* begin, [[maybe_unused]] std::size_t bytes) 
 }  // namespace
 
 void ResetGraphics() {
-  static const bool mapped = (MapAhead(&gState, sizeof gState), true);
+  static const bool mapped = (MapAhead(&gScreenPixels, sizeof gScreenPixels), true);
   (void)mapped;
   std::destroy_at(&gState);
   std::construct_at(&gState);
+  gScreenPixels.fill(0);
 }
 
 int GetMaxX() {

@@ -25,9 +25,18 @@ constexpr int SolidFill = 1;
 // Text directions and the reference point of text (top left).
 enum TextDirection : int { HorizDir = 0, VertDir = 1 };
 
-// The drawing state: one record, reset by StartGraphics.
+using ScreenPixels = std::array<uint8_t, kScreenWidth * kScreenHeight>;  // palette indices 0..15
+// The screen's one set of pixels. Zero-initialised storage of its own: a new process maps its
+// pages as they are drawn, not as a copy out of the program file.
+extern ScreenPixels gScreenPixels;
+
+// The drawing state: one record, reset by StartGraphics. Not copied: its pixels are the screen.
 struct GraphicsState {
-  std::array<uint8_t, kScreenWidth * kScreenHeight> pixels{};  // palette indices 0..15
+  GraphicsState() = default;
+  GraphicsState(const GraphicsState&) = delete;
+  GraphicsState& operator=(const GraphicsState&) = delete;
+
+  ScreenPixels& pixels = gScreenPixels;
   // Viewport in screen coordinates (inclusive corners) and whether drawing is clipped to it.
   int vpLeft = 0, vpTop = 0, vpRight = kScreenWidth - 1, vpBottom = kScreenHeight - 1;
   bool vpClip = true;
