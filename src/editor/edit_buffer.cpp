@@ -2,6 +2,7 @@
 #include "editor/edit_buffer.h"
 
 #include <algorithm>  // std::replace, std::min
+#include <optional>
 
 #include "device/text_reader.h"  // SplitLines
 #include "model/reader.h"        // ParseReal, ParseInteger: what the cell-file reader takes
@@ -11,7 +12,9 @@ namespace zire {
 
 namespace {
 
-EditorState editorState;
+// Made on first use: a run that never edits (a picture, a script without the editor) builds
+// none of its 121 lines of fields.
+std::optional<EditorState> editorState;
 
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -123,11 +126,12 @@ void CheckSpaceGroup(std::string_view sgnr, std::vector<std::string>& problems) 
 }  // namespace
 
 EditorState& Editor() {
-  return editorState;
+  if (!editorState) editorState.emplace();
+  return *editorState;
 }
 
 void ResetEditor() {
-  editorState = EditorState{};
+  if (editorState) *editorState = EditorState{};
 }
 
 bool IsEmptyLine(const AtomFields& line) {
