@@ -341,6 +341,70 @@ TEST(CifOperationTest, GeneratorsCloseToTheirGroup) {
   EXPECT_EQ(CloseGroup(ops({"x+1/2,y,z", "x,y+1/3,z", "x,y,z+1/4", "-x,-y,-z"})).size(), 48u);
 }
 
+// Closing under every product of two operations, until nothing new appears: the plain way,
+// to hold the generator-based closure against.
+std::vector<SymOp> ClosedUnderAllPairs(const std::vector<SymOp>& ops) {
+  std::vector<SymOp> group{*ParseSymOp("x,y,z")};
+  for (const SymOp& op : ops) {
+    if (std::find(group.begin(), group.end(), op) == group.end()) group.push_back(op);
+  }
+  const size_t listed = group.size();
+  for (size_t i = 0; i < group.size(); ++i) {
+    for (size_t j = 0; j <= i; ++j) {
+      for (const auto& [a, b] : {std::pair{i, j}, std::pair{j, i}}) {
+        SymOp c;
+        for (size_t r = 0; r < 3; ++r) {
+          int t = group[a].tran[r];
+          for (size_t k = 0; k < 3; ++k) {
+            int v = 0;
+            for (size_t m = 0; m < 3; ++m) v += group[a].rot[3 * r + m] * group[b].rot[3 * m + k];
+            if (std::abs(v) > 2) return {};
+            c.rot[3 * r + k] = v;
+            t += group[a].rot[3 * r + k] * group[b].tran[k];
+          }
+          c.tran[r] = ((t % kSymDen) + kSymDen) % kSymDen;
+        }
+        if (std::find(group.begin(), group.end(), c) != group.end()) continue;
+        group.push_back(c);
+        if (group.size() > std::max<size_t>(listed, 192)) return {};
+      }
+    }
+  }
+  std::sort(group.begin(), group.end());
+  return group;
+}
+
+TEST(CifOperationTest, ClosureAgreesWithClosingUnderAllPairs) {
+  std::vector<std::vector<SymOp>> inputs;
+  for (const gemmi::SpaceGroup& sg : gemmi::spacegroup_tables::main) {
+    std::vector<SymOp> ops = OpsOfHall(sg.hall);
+    std::reverse(ops.begin(), ops.end());
+    inputs.push_back(ops);  // a whole group, listed
+    inputs.emplace_back(ops.begin(), ops.begin() + std::min<size_t>(ops.size(), 3));  // a part
+  }
+  auto ops = [](std::initializer_list<const char*> texts) {
+    std::vector<SymOp> list;
+    for (const char* t : texts) list.push_back(*ParseSymOp(t));
+    return list;
+  };
+  inputs.push_back(ops({"x+y,y,z"}));                   // a shear: no finite group
+  inputs.push_back(ops({"-y,x,z", "x+y,y,z"}));         // a shear among rotations
+  inputs.push_back(ops({"x+1/24,y,z", "x,y+1/24,z"}));  // 576 translations: too many
+  std::vector<SymOp> translations;  // the same 576, listed: a closed set is kept
+  for (int i = 0; i < kSymDen; ++i) {
+    for (int j = 0; j < kSymDen; ++j)
+      translations.push_back({{1, 0, 0, 0, 1, 0, 0, 0, 1}, {i, j, 0}});
+  }
+  inputs.push_back(translations);
+  translations.pop_back();  // not closed without its last: products must add it, past 192
+  inputs.push_back(translations);
+  for (const std::vector<SymOp>& input : inputs) {
+    EXPECT_EQ(CloseGroup(input), ClosedUnderAllPairs(input)) << input.size() << " operations";
+  }
+  EXPECT_EQ(CloseGroup(inputs[inputs.size() - 2]).size(), 576u);
+  EXPECT_TRUE(CloseGroup(inputs.back()).empty());
+}
+
 struct ElementCase {
   const char* symbol;
   int z;

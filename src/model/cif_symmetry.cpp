@@ -271,24 +271,39 @@ std::optional<SymOp> ParseSymOp(std::string_view triplet) {
   return s;
 }
 
+// The group the operations generate, in order. Each operation that the group found so far
+// does not hold yet becomes a generator, and the group is closed under multiplication by the
+// generators: a few generators, not every operation of a listed group of 192 times every
+// other. The answer is the same as closing under all pairs: an empty list when a product
+// leaves the bounds of a rotation or when products push the group past 192 operations (a
+// listed set that is closed already is kept whatever its size).
 std::vector<SymOp> CloseGroup(const std::vector<SymOp>& ops) {
-  std::set<SymOp> seen{Identity()};
-  std::vector<SymOp> group{Identity()};
   for (const SymOp& op : ops) {
     if (std::abs(Determinant(op.rot)) != 1) return {};
-    if (seen.insert(op).second) group.push_back(op);
   }
-  for (bool grown = true; grown;) {
-    grown = false;
-    const size_t count = group.size();
-    for (size_t i = 0; i < count; ++i) {
-      for (size_t j = 0; j < count; ++j) {
-        std::optional<SymOp> c = Product(group[i], group[j]);
-        if (!c) return {};
-        if (!seen.insert(*c).second) continue;
-        group.push_back(*c);
-        grown = true;
-        if (static_cast<int>(group.size()) > kMaxGroupOrder) return {};
+  std::set<SymOp> listed(ops.begin(), ops.end());
+  listed.insert(Identity());
+  const size_t limit = std::max(listed.size(), static_cast<size_t>(kMaxGroupOrder));
+  std::set<SymOp> seen{Identity()};
+  std::vector<SymOp> group{Identity()};
+  std::vector<SymOp> generators;
+  auto add = [&](const SymOp& a, const SymOp& b) {
+    std::optional<SymOp> c = Product(a, b);
+    if (!c) return false;
+    if (seen.insert(*c).second) group.push_back(*c);
+    return group.size() <= limit;
+  };
+  for (const SymOp& op : ops) {
+    if (seen.count(op)) continue;
+    generators.push_back(op);
+    // What the group held is closed under the earlier generators; it needs the new one.
+    const size_t held = group.size();
+    for (size_t k = 0; k < held; ++k) {
+      if (!add(group[k], op)) return {};
+    }
+    for (size_t k = held; k < group.size(); ++k) {
+      for (const SymOp& g : generators) {
+        if (!add(group[k], g)) return {};
       }
     }
   }
