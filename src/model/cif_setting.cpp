@@ -58,12 +58,15 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// A block of the table: what the search compares, and where in the text its lines lie (read
+// again only for a block whose group has the order sought).
 struct TableBlock {
   std::string header;
   int sgnr = 0;
   int setting = 0, centric = 0, lattice = 0;
   std::string symbol;
-  std::vector<std::string> lines;
+  size_t lineCount = 0;
+  size_t linesFrom = 0, linesTo = 0;  // from its line of fields to past its last operator line
 };
 
 // Every block of the table in file order, each read by the lookup's own reader; a header is
@@ -71,6 +74,7 @@ struct TableBlock {
 std::vector<TableBlock> ReadTable(TextReader& in) {
   std::vector<TableBlock> blocks;
   std::string line;
+  std::vector<std::string> lines;
   while (in.ReadLine(line)) {
     if (line.size() < 2 || line[0] != '#' || !IsDigit(line[1])) continue;
     TableBlock block;
@@ -82,7 +86,10 @@ std::vector<TableBlock> ReadTable(TextReader& in) {
     block.sgnr = static_cast<int>(number);
     SgBlock read;
     if (!ReadBlockParameters(in, read)) break;
-    const bool whole = ReadBlockLines(in, read, block.lines);
+    block.linesFrom = in.pos;
+    const bool whole = ReadBlockLines(in, read, lines);
+    block.linesTo = in.pos;
+    block.lineCount = lines.size();
     block.setting = read.setting;
     block.centric = read.centric;
     block.lattice = read.fields[kLatticeCodeField];
@@ -107,15 +114,26 @@ bool LookupFinds(const std::vector<TableBlock>& blocks, size_t index) {
 }
 
 // The first block in file order that holds `group` and that the cell file's lookup finds.
+// The operator lines of a block, read as when the table was read.
+std::vector<std::string> BlockLines(const TableBlock& b, const std::string& table) {
+  TextReader part;
+  part.text = table.substr(b.linesFrom, b.linesTo - b.linesFrom);
+  SgBlock read;
+  read.nops = static_cast<uint8_t>(b.lineCount);
+  std::vector<std::string> lines;
+  ReadBlockLines(part, read, lines);
+  return lines;
+}
+
 std::optional<TableSetting> SearchTable(const std::vector<TableBlock>& blocks,
-                                        const std::vector<SymOp>& group) {
+                                        const std::string& table, const std::vector<SymOp>& group) {
   for (size_t i = 0; i < blocks.size(); ++i) {
     const TableBlock& b = blocks[i];
     if (b.setting < 1 || b.setting > 99 || b.sgnr < 1 || b.sgnr > 230) continue;
     const size_t order =
-        b.lines.size() * (CentringTranslations(b.lattice).size() + 1) * (b.centric == 1 ? 2 : 1);
+        b.lineCount * (CentringTranslations(b.lattice).size() + 1) * (b.centric == 1 ? 2 : 1);
     if (order != group.size()) continue;  // cannot be the same set
-    if (BlockGroup(b.lines, b.centric, b.lattice) != group) continue;
+    if (BlockGroup(BlockLines(b, table), b.centric, b.lattice) != group) continue;
     if (!LookupFinds(blocks, i)) continue;
     return TableSetting{b.sgnr, b.setting, b.symbol};
   }
@@ -157,11 +175,12 @@ std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group) {
     keptBlocks = ReadTable(in);
     keptText = std::move(in.text);
   }
-  return SearchTable(keptBlocks, group);
+  return SearchTable(keptBlocks, keptText, group);
 }
 
 std::optional<TableSetting> FindTableSetting(TextReader& in, const std::vector<SymOp>& group) {
-  return SearchTable(ReadTable(in), group);
+  const std::vector<TableBlock> blocks = ReadTable(in);
+  return SearchTable(blocks, in.text, group);
 }
 
 std::vector<CifSite> ExpandToCell(const std::vector<CifSite>& sites,
