@@ -119,6 +119,17 @@ void CoverSpan(i64 y, i64 x1, i64 x2, PaintOpen&& paint) {
   }
 }
 
+// The uncovered pixels x1..x2 of row y (x1 <= x2, inside the clip box) in `ink`.
+void CoverRun(i64 y, i64 x1, i64 x2, uint8_t ink) {
+  CoverSpan(y, x1, x2, [ink](uint8_t* pixels, i64, uint64_t open) {
+    if (open == ~uint64_t{0}) {
+      std::memset(pixels, ink, 64);
+    } else {
+      PaintWord(pixels, open, 0, ink, ink);
+    }
+  });
+}
+
 // A pixel inside the clip box.
 [[gnu::always_inline]] inline void CoverInside(i64 x, i64 y, uint8_t ink) {
   uint64_t& word = PixelRow(y)[x >> 6];
@@ -195,6 +206,43 @@ void CoverStepsInside(const LineSteps& steps, unsigned pattern, uint8_t ink, uin
   });
 }
 
+// A solid line along a row: three runs, the line's row and the underlay above and below.
+void CoverRowLine(i64 x1, i64 x2, i64 y, uint8_t ink, uint8_t under) {
+  const Box& clip = cover.clip;
+  const i64 left = std::max(std::min(x1, x2), clip.left);
+  const i64 right = std::min(std::max(x1, x2), clip.right);
+  if (left > right) return;
+  for (i64 row = std::max(y - 1, clip.top); row <= std::min(y + 1, clip.bottom); ++row) {
+    CoverRun(row, left, right, row == y ? ink : under);
+  }
+}
+
+// A solid line down a column whose three columns (clipped) lie in one word: a mask a row.
+// False when they do not.
+bool CoverColumnLine(i64 x, i64 y1, i64 y2, uint8_t ink, uint8_t under) {
+  const Box& clip = cover.clip;
+  const i64 left = std::max(x - 1, clip.left), right = std::min(x + 1, clip.right);
+  if (left > right) return true;
+  if ((left >> 6) != (right >> 6)) return false;
+  const i64 base = left & ~i64{63};
+  const uint64_t want = BitRange(left - base, right - base);
+  const uint64_t centre = x >= left && x <= right ? uint64_t{1} << (x - base) : 0;
+  const i64 top = std::max(std::min(y1, y2), clip.top);
+  const i64 bottom = std::min(std::max(y1, y2), clip.bottom);
+  if (top > bottom) return true;
+  uint64_t* bits = PixelRow(top) + (left >> 6);
+  uint8_t* pixels = PixelAt(base, top);
+  for (i64 y = top; y <= bottom; ++y, bits += kWords, pixels += kScreenWidth) {
+    uint64_t open = want & ~*bits;
+    *bits |= open;
+    for (; open != 0; open &= open - 1) {
+      const int at = std::countr_zero(open);
+      pixels[at] = (centre >> at) & 1 ? ink : under;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 CoverState& raster::Cover() {
@@ -253,17 +301,19 @@ void CoverDisc(int x, int y, int r, int fill, int outline) {
   MarkFullTiles({cx - radius, cy - radius, cx + radius, cy + radius});
 }
 
-// The thick underlay's steps: the thin line's pixels are their centres (clipped alike), and
-// the underlay shows only beside them, across the major axis.
+// A solid line along a row or down a column takes runs or a mask a row; any other goes step
+// by step.
 void CoverLine(int x1, int y1, int x2, int y2, int style, int color, int underlay) {
   const i64 sx1 = ScreenX(x1), sy1 = ScreenY(y1), sx2 = ScreenX(x2), sy2 = ScreenY(y2);
+  const uint8_t ink = Ink(color);
+  const uint8_t under = Ink(underlay);
+  const unsigned pattern = LinePattern(style, 0);
+  if (pattern == 0xFFFF && sy1 == sy2) return CoverRowLine(sx1, sx2, sy1, ink, under);
+  if (pattern == 0xFFFF && sx1 == sx2 && CoverColumnLine(sx1, sy1, sy2, ink, under)) return;
   const LineSteps steps(cover.clip, sx1, sy1, sx2, sy2, 1);
   if (steps.Empty()) return;
   const i64 acrossX = steps.XMajor() ? 0 : 1;
   const i64 acrossY = 1 - acrossX;
-  const uint8_t ink = Ink(color);
-  const uint8_t under = Ink(underlay);
-  const unsigned pattern = LinePattern(style, 0);
   if (!steps.Inside()) {
     steps.ForEach(pattern, [&](i64 x, i64 y, i64) {
       CoverPoint(x, y, ink);
@@ -280,16 +330,7 @@ void CoverLine(int x1, int y1, int x2, int y2, int style, int color, int underla
 void FinishCover(int color) {
   const Box& clip = cover.clip;
   if (IsEmpty(clip)) return;
-  const uint8_t ink = Ink(color);
-  for (i64 y = clip.top; y <= clip.bottom; ++y) {
-    CoverSpan(y, clip.left, clip.right, [ink](uint8_t* pixels, i64, uint64_t open) {
-      if (open == ~uint64_t{0}) {
-        std::memset(pixels, ink, 64);
-      } else {
-        PaintWord(pixels, open, 0, ink, ink);
-      }
-    });
-  }
+  for (i64 y = clip.top; y <= clip.bottom; ++y) CoverRun(y, clip.left, clip.right, Ink(color));
   if (!cover.helper) gState.dirty = true;
 }
 
