@@ -19,10 +19,9 @@ namespace zire {
 
 using namespace raster;
 
-namespace {
+thread_local constinit CoverState raster::cover;
 
-// Each thread that paints has a mask and rows of its own (see PaintInBands).
-thread_local CoverState cover;
+namespace {
 
 uint64_t* PixelRow(i64 y) {
   return cover.pixels.data() + y * kWords;
@@ -245,10 +244,6 @@ bool CoverColumnLine(i64 x, i64 y1, i64 y2, uint8_t ink, uint8_t under) {
 
 }  // namespace
 
-CoverState& raster::Cover() {
-  return cover;
-}
-
 void raster::LimitCoverRows(i64 top, i64 bottom, bool helper) {
   cover.bandTop = top;
   cover.bandBottom = bottom;
@@ -259,8 +254,12 @@ void StartCover() {
   cover.clip = ClipBox();
   cover.clip.top = std::max(cover.clip.top, cover.bandTop);
   cover.clip.bottom = std::min(cover.clip.bottom, cover.bandBottom);
-  cover.pixels.fill(0);
-  cover.tiles.fill(0);
+  // Only the clip box's rows are ever looked at.
+  const Box& clip = cover.clip;
+  if (IsEmpty(clip)) return;
+  std::fill(cover.pixels.begin() + clip.top * kWords, cover.pixels.begin() + (clip.bottom + 1) * kWords,
+            0);
+  std::fill(TileRow(clip.top >> kTileShift), TileRow((clip.bottom >> kTileShift) + 1), 0);
 }
 
 CoverRows CoverBand() {

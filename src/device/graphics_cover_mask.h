@@ -26,7 +26,7 @@ struct CoverState {
 };
 
 // The mask of the calling thread: each thread that paints has one (see PaintInBands).
-CoverState& Cover();
+extern thread_local constinit CoverState cover;
 
 inline const uint64_t* PixelRow(const CoverState& c, i64 y) {
   return c.pixels.data() + y * kWords;

@@ -168,11 +168,19 @@ const SmallDiscRow* raster::SmallDiscRows(i64 r) {
 // A box within two words of its rows takes a test a row; a wider one band by band within the
 // tile rows, where a band of four rows or more whose tiles are full is passed at once.
 bool CoveredBox(int left, int top, int right, int bottom) {
-  const CoverState& c = Cover();
+  const CoverState& c = cover;
   const Box b = Intersect(Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)),
                           c.clip);
   if (IsEmpty(b)) return true;
-  if ((b.right >> 6) - (b.left >> 6) <= 1) return RowsCovered(c, b.top, b.bottom, b.left, b.right);
+  if ((b.left >> 6) == (b.right >> 6)) {  // the usual box of a line: a test a row
+    const uint64_t want = BitRange(b.left & 63, b.right & 63);
+    const uint64_t* p = PixelRow(c, b.top) + (b.left >> 6);
+    for (i64 y = b.top; y <= b.bottom; ++y, p += kWords) {
+      if ((*p & want) != want) return false;
+    }
+    return true;
+  }
+  if ((b.right >> 6) - (b.left >> 6) == 1) return RowsCovered(c, b.top, b.bottom, b.left, b.right);
   for (i64 y0 = b.top; y0 <= b.bottom;) {
     const i64 y1 = std::min(b.bottom, y0 | (kTile - 1));
     if (y1 - y0 < 3 || !TilesFull(c, y0 >> kTileShift, b.left, b.right)) {
@@ -187,7 +195,7 @@ bool CoveredBox(int left, int top, int right, int bottom) {
 // from the circle's half-widths, where a band whose tiles under its widest row are full is
 // passed at once.
 bool CoveredDisc(int x, int y, int r) {
-  const CoverState& c = Cover();
+  const CoverState& c = cover;
   const Box& clip = c.clip;
   const i64 radius = ClampedRadius(r);
   const i64 cx = ScreenX(x);
@@ -216,7 +224,7 @@ bool CoveredDisc(int x, int y, int r) {
 }
 
 bool CoveredNear(double x1, double y1, double x2, double y2, double reach) {
-  const CoverState& c = Cover();
+  const CoverState& c = cover;
   x1 += static_cast<double>(ScreenX(0)), x2 += static_cast<double>(ScreenX(0));
   y1 += static_cast<double>(ScreenY(0)), y2 += static_cast<double>(ScreenY(0));
   if (!(std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2))) {
