@@ -233,5 +233,133 @@ TEST(CoverTest, PixelsNearASegmentAreCoveredWhenTheBandAroundItIs) {
   }
 }
 
+// A tile of the mask counts as full only with all eight of its columns covered: a wide box
+// over eight rows whose only open pixels are the last column of one tile.
+TEST(CoverTest, ATileWithOneColumnOpenIsNotFull) {
+  ResetState();
+  SetViewPort(0, 0, kScreenWidth - 1, kScreenHeight - 1, true);
+  StartCover();
+  std::vector<std::array<int, 2>> points;
+  for (int y = 8; y <= 15; ++y) {
+    for (int x = 0; x <= 199; ++x) {
+      if (x != 15) points.push_back({x, y});
+    }
+  }
+  CoverPixels(points, 5);
+  CoverDisc(100, 110, 100, 3, 0);  // its box reaches the tile row; its pixels there do not
+  EXPECT_FALSE(CoveredBox(0, 8, 199, 15));
+  EXPECT_TRUE(CoveredBox(16, 8, 199, 15));
+  CoverPixel(15, 11, 5);
+  EXPECT_FALSE(CoveredBox(0, 8, 199, 15));
+}
+
+// The screen's pixels of the clip box that are not 0, relative to the viewport.
+std::vector<bool> Inked(int width, int height) {
+  std::vector<bool> inked(static_cast<std::size_t>(width * height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      inked[static_cast<std::size_t>(y * width + x)] = GetPixel(x, y) != 0;
+  }
+  return inked;
+}
+
+// Many strokes given, then boxes and discs of every size and place tested against the pixels
+// they covered, found by painting the strokes one over the other on a clear screen: discs
+// across the words of the mask's rows and the clip box's edges, boxes of one, two and more
+// words, every pixel outside the clip box counting as covered.
+TEST(CoverTest, TestsAgreeWithThePixelsTheStrokesGave) {
+  ResetState();
+  const int width = 300, height = 240;
+  SetViewPort(100, 60, 100 + width - 1, 60 + height - 1, true);
+  std::mt19937 random(11);
+  auto in = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::vector<Stroke> strokes;
+  for (int i = 0; i < 320; ++i) {  // small discs, lines along rows, columns and slants, pixels
+    const int x = in(-10, width + 10), y = in(-10, height + 10), length = in(0, 60);
+    const int styles[] = {SolidLn, SolidLn, SolidLn, DashedLn, DottedLn};
+    switch (i % 5) {
+      case 0:
+      case 1:
+        strokes.push_back({Stroke::kDisc, x, y, in(0, 33), 0, 0, 1, 2});
+        break;
+      case 2:
+        strokes.push_back({Stroke::kLine, x, y, x + length, y, styles[in(0, 4)], 3, 4});
+        break;
+      case 3:
+        strokes.push_back({Stroke::kLine, x, y, x, y - length, styles[in(0, 4)], 3, 4});
+        break;
+      default:
+        strokes.push_back({Stroke::kLine, x, y, x + in(-40, 40), y + in(-40, 40), SolidLn, 5, 6});
+        strokes.push_back({Stroke::kPixel, x + 3, y, 0, 0, 0, 7, 0});
+    }
+  }
+  for (Stroke& s : strokes) s.color = 1 + s.color % 15, s.under = 1 + s.under % 15;
+  StartCover();
+  for (const Stroke& s : strokes) {
+    if (s.kind == Stroke::kPixel) CoverPixel(s.x1, s.y1, s.color);
+    if (s.kind == Stroke::kDisc) CoverDisc(s.x1, s.y1, s.x2, s.color, s.under);
+    if (s.kind == Stroke::kLine) CoverLine(s.x1, s.y1, s.x2, s.y2, s.style, s.color, s.under);
+  }
+  std::vector<bool> covered;
+  {
+    SetFillStyle(SolidFill, 0);
+    Bar(0, 0, width - 1, height - 1);
+    for (const Stroke& s : strokes) {
+      if (s.kind == Stroke::kPixel) PutPixel(s.x1, s.y1, s.color);
+      if (s.kind == Stroke::kDisc) {
+        SetFillStyle(SolidFill, s.color);
+        SetColor(s.under);
+        FillEllipse(s.x1, s.y1, s.x2, s.x2);
+      }
+      if (s.kind == Stroke::kLine) {
+        SetColor(s.under);
+        SetLineStyle(s.style, 0, ThickWidth);
+        Line(s.x1, s.y1, s.x2, s.y2);
+        SetLineStyle(SolidLn, 0, NormWidth);  // a disc's outline is thin
+      }
+    }
+    covered = Inked(width, height);
+  }
+  auto allCovered = [&](const std::vector<bool>& pixels) {
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      if (pixels[i] && !covered[i]) return false;
+    }
+    return true;
+  };
+  auto shape = [&](auto draw) {  // the pixels of one shape in the clip box
+    SetFillStyle(SolidFill, 0);
+    Bar(0, 0, width - 1, height - 1);
+    draw();
+    return Inked(width, height);
+  };
+  int coveredCount = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const int x = in(-20, width + 20), y = in(-20, height + 20);
+    if (i % 2 == 0) {
+      const int r = i % 10 == 0 ? in(32, 70) : in(0, 31);
+      const bool expected = allCovered(shape([&] {
+        SetFillStyle(SolidFill, 1);
+        SetColor(1);
+        FillEllipse(x, y, r, r);
+      }));
+      EXPECT_EQ(CoveredDisc(x, y, r), expected) << "disc " << x << "," << y << " r " << r;
+      coveredCount += expected;
+    } else {
+      const int x2 = x + (i % 6 == 1 ? in(-150, 150) : in(-3, 3)), y2 = y + in(-30, 30);
+      const bool expected = allCovered(shape([&] {
+        SetFillStyle(SolidFill, 1);
+        Bar(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2));
+      }));
+      EXPECT_EQ(CoveredBox(x, y, x2, y2), expected)
+          << "box " << x << "," << y << " " << x2 << "," << y2;
+      coveredCount += expected;
+    }
+  }
+  EXPECT_GT(coveredCount, 150);  // both answers are common
+  EXPECT_LT(coveredCount, 1350);
+}
+
 }  // namespace
 }  // namespace zire

@@ -78,11 +78,18 @@ class LineSteps {
   }
 
  private:
+  static constexpr i64 kNarrow = i64{1} << 30;
+
   i64 OffsetAt(i64 step, i64* remainder) const {
     const i64 den = 2 * na_;  // 0 only for a single point
     if (den == 0) {
       *remainder = 0;
       return 0;
+    }
+    if (na_ < kNarrow && nb_ < kNarrow) {  // the usual line: 64 bits hold the numerator
+      const i64 num = 2 * step * nb_ + na_;
+      *remainder = num % den;
+      return num / den;
     }
     const i128 num = i128{2} * step * nb_ + na_;
     *remainder = static_cast<i64>(num % den);
