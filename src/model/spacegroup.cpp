@@ -109,7 +109,8 @@ bool ReadBlockLines(TextReader& in, SgBlock& block, std::vector<std::string>& op
   const std::string fields = in.ReadRestOfLine();
   for (size_t k = 1; k <= 14; ++k) {
     size_t at = 2 * (k - 1);
-    block.fields[k] = at < fields.size() ? Low8(FieldInteger(fields.substr(at, 2))) : 0;
+    block.fields[k] =
+        at < fields.size() ? Low8(FieldInteger(std::string_view(fields).substr(at, 2))) : 0;
   }
   operatorLines.clear();
   std::string line;
