@@ -61,7 +61,7 @@ bool IsDigit(char c) {
 // A block of the table: what the search compares, and where in the text its lines lie (read
 // again only for a block whose group has the order sought).
 struct TableBlock {
-  std::string header;
+  size_t headerFrom = 0, headerTo = 0;  // its header line
   int sgnr = 0;
   int setting = 0, centric = 0, lattice = 0;
   std::string symbol;
@@ -75,10 +75,11 @@ std::vector<TableBlock> ReadTable(TextReader& in) {
   std::vector<TableBlock> blocks;
   std::string line;
   std::vector<std::string> lines;
-  while (in.ReadLine(line)) {
+  for (size_t from = in.pos; in.ReadLine(line); from = in.pos) {
     if (line.size() < 2 || line[0] != '#' || !IsDigit(line[1])) continue;
     TableBlock block;
-    block.header = line;
+    block.headerFrom = from;
+    block.headerTo = from + line.size();
     long number = 0;
     size_t end = 1;
     while (end < line.size() && IsDigit(line[end]) && end < 5) ++end;
@@ -103,10 +104,12 @@ std::vector<TableBlock> ReadTable(TextReader& in) {
 
 // Whether the cell file's "RGNR sgnr/setting" finds block `index`: the first block in file
 // order whose header holds the key and whose setting is the one asked for.
-bool LookupFinds(const std::vector<TableBlock>& blocks, size_t index) {
+bool LookupFinds(const std::vector<TableBlock>& blocks, std::string_view table, size_t index) {
   const TableBlock& wanted = blocks[index];
   for (size_t i = 0; i < blocks.size(); ++i) {
-    if (HasBlockKey(blocks[i].header, wanted.sgnr) && blocks[i].setting == wanted.setting) {
+    const TableBlock& b = blocks[i];
+    const std::string_view header = table.substr(b.headerFrom, b.headerTo - b.headerFrom);
+    if (HasBlockKey(header, wanted.sgnr) && b.setting == wanted.setting) {
       return i == index;
     }
   }
@@ -134,7 +137,7 @@ std::optional<TableSetting> SearchTable(const std::vector<TableBlock>& blocks,
         b.lineCount * (CentringTranslations(b.lattice).size() + 1) * (b.centric == 1 ? 2 : 1);
     if (order != group.size()) continue;  // cannot be the same set
     if (BlockGroup(BlockLines(b, table), b.centric, b.lattice) != group) continue;
-    if (!LookupFinds(blocks, i)) continue;
+    if (!LookupFinds(blocks, table, i)) continue;
     return TableSetting{b.sgnr, b.setting, b.symbol};
   }
   return std::nullopt;
