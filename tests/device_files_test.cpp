@@ -99,6 +99,29 @@ TEST_F(FilesTest, DataFilesAreReadOnceWhileUnchanged) {
   EXPECT_FALSE(ReadDataFile(dir.path / "system" / "missing", text));
 }
 
+// Readers of one data file share one text: the second reader gets the first's while it is
+// held, with no second reading of the file; a file changed just now is not shared.
+TEST_F(FilesTest, ReadersOfADataFileShareOneText) {
+  const fs::path file = dir.path / "system" / "zq.sgr";
+  const auto settled = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  test::WriteText(file, "table");
+  fs::last_write_time(file, settled);
+  const std::shared_ptr<const std::string> first = ReadDataFile(file);
+  ASSERT_TRUE(first);
+  test::WriteText(file, "TABLE");  // the same size and, set back, the same time: not read again
+  fs::last_write_time(file, settled);
+  const std::shared_ptr<const std::string> second = ReadDataFile(file);
+  EXPECT_EQ(second.get(), first.get());
+  EXPECT_EQ(*second, "table");
+
+  const fs::path fresh = dir.path / "system" / "zq.fft";
+  test::WriteText(fresh, "new");
+  const std::shared_ptr<const std::string> held = ReadDataFile(fresh);
+  test::WriteText(fresh, "NEW");
+  EXPECT_EQ(*ReadDataFile(fresh), "NEW");
+  EXPECT_EQ(*held, "new");
+}
+
 TEST_F(FilesTest, AtomicWriteOfPiecesJoinsThemInOrder) {
   const fs::path file = dir.path / "system" / "pieces.txt";
   std::string error;

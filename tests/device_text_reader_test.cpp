@@ -16,6 +16,22 @@ TextCursor Cursor(std::string text, TextRules rules) {
   return in;
 }
 
+// A cursor's text outlives the string it was given and the cursor it was copied from.
+TEST(TextCursorTest, ACopiedCursorKeepsItsText) {
+  TextCursor copy;
+  {
+    std::string text = "1 2\n3";
+    TextCursor in;
+    in.text = text;
+    text.assign(text.size(), 'x');
+    EXPECT_EQ(in.NextToken(), "1");
+    copy = in;
+    in.text = std::string("gone");
+  }
+  EXPECT_EQ(copy.NextToken(), "2");
+  EXPECT_EQ(copy.NextToken(), "3");
+}
+
 TEST(TextCursorTest, ACarriageReturnAloneEndsALineOnlyWhereTheRulesSaySo) {
   TextCursor any = Cursor("1\r2\r\n3\n4", kCrOrLfLines);
   TextCursor lf = Cursor("1\r2\r\n3\n4", kLfLines);

@@ -132,31 +132,43 @@ bool ReadWholeFile(const fs::path& path, std::string& content) {
   return !std::ferror(in.get());
 }
 
-bool ReadDataFile(const fs::path& path, std::string& content) {
-  // A settled file is kept from its second reading on: a run that reads it once pays no copy.
+std::shared_ptr<const std::string> ReadDataFile(const fs::path& path) {
+  // A settled file is kept from its second reading on; until then only while a reader still
+  // holds it, so that a run that reads it once frees it for the memory that follows.
   struct Seen {
     uintmax_t size = 0;
     fs::file_time_type time{};
     bool settled = false;  // its time lies far enough back to be trusted
-    std::optional<std::string> text;
+    std::weak_ptr<const std::string> held;
+    std::shared_ptr<const std::string> kept;
   };
   static std::map<fs::path, Seen> seen;
+  auto read = [&]() -> std::shared_ptr<const std::string> {
+    std::string content;
+    if (!ReadWholeFile(path, content)) return nullptr;
+    return std::make_shared<const std::string>(std::move(content));
+  };
   std::error_code sizeError, timeError;
   const uintmax_t size = fs::file_size(path, sizeError);
   const fs::file_time_type time = fs::last_write_time(path, timeError);
-  if (sizeError || timeError) return ReadWholeFile(path, content);
+  if (sizeError || timeError) return read();
   Seen& s = seen[path];
   const bool same = s.settled && s.size == size && s.time == time;
-  if (same && s.text) {
-    content = *s.text;
-    return true;
-  }
-  if (!ReadWholeFile(path, content)) return false;
+  if (same && !s.kept) s.kept = s.held.lock();
+  if (same && s.kept) return s.kept;
+  std::shared_ptr<const std::string> text = read();
   // A file changed in the last seconds may change again within the clock's resolution
   // without its time changing: only a settled file is kept.
   constexpr auto kSettled = std::chrono::seconds(2);
-  s = Seen{size, time, time + kSettled < fs::file_time_type::clock::now(), std::nullopt};
-  if (same) s.text = content;  // the second reading of an unchanged settled file
+  s = Seen{size, time, time + kSettled < fs::file_time_type::clock::now(), text,
+           same ? text : nullptr};
+  return text;
+}
+
+bool ReadDataFile(const fs::path& path, std::string& content) {
+  const std::shared_ptr<const std::string> text = ReadDataFile(path);
+  if (!text) return false;
+  content = *text;
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,11 @@ fs::path ResolvePath(std::string_view dosPath);
 std::vector<std::string> FindFiles(std::string_view dosPattern);
 
 bool ReadWholeFile(const fs::path& path, std::string& content);
-// A data file of the program (the tables under system/): from its second reading on kept for
-// the rest of the run, read again when its size or its time of change differs (a file
-// changed in the last two seconds is not kept).
-bool ReadDataFile(const fs::path& path, std::string& content);
+// A data file of the program (the tables under system/): read once and kept for the rest of
+// the run, every reader sharing the one text; read again when its size or its time of change
+// differs (a file changed in the last two seconds is not kept). Nothing when it cannot be read.
+std::shared_ptr<const std::string> ReadDataFile(const fs::path& path);
+bool ReadDataFile(const fs::path& path, std::string& content);  // the same, copied
 // Writes to a temporary file beside `path`, then renames it over `path`. On failure the
 // old file is untouched, no temporary file is left, and `error` says why.
 bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error);

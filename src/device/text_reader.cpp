@@ -50,16 +50,26 @@ bool TextCursor::AtLineEnd() const {
   return AtEnd() || LineEndAt(pos);
 }
 
+CursorText& CursorText::operator=(std::string own) {
+  Share(std::make_shared<const std::string>(std::move(own)));
+  return *this;
+}
+
+void CursorText::Share(std::shared_ptr<const std::string> text) {
+  owner_ = std::move(text);
+  std::string_view::operator=(owner_ ? std::string_view(*owner_) : std::string_view());
+}
+
 std::string TextCursor::ReadChars(size_t n) {
   size_t start = pos;
   while (pos - start < n && !AtLineEnd()) ++pos;
-  return text.substr(start, pos - start);
+  return std::string(text.substr(start, pos - start));
 }
 
 std::string TextCursor::ReadRestOfLine() {
   const size_t start = std::min(pos, text.size());
   pos = LineEndFrom(start);
-  std::string rest = text.substr(start, pos - start);
+  std::string rest(text.substr(start, pos - start));
   SkipLineEnd();
   return rest;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,25 @@ inline constexpr TextRules kCrOrLfLines{" \t", true};
 // Lines end with LF (or CR LF); form feeds and vertical tabs part the tokens as well.
 inline constexpr TextRules kLfLines{" \t\f\v", false};
 
+// The text a cursor reads, as a view: the cursor's own (a string assigned to it) or one
+// shared with every other reader of the same data file. A view alone cannot be assigned, so
+// a cursor never reads text that someone else may free.
+class CursorText : public std::string_view {
+ public:
+  CursorText() = default;
+  CursorText(std::string own) { *this = std::move(own); }  // NOLINT: a string is made its own
+  // Copied, never moved: a moved-from view would outlive the text it showed.
+  CursorText(const CursorText&) = default;
+  CursorText& operator=(const CursorText&) = default;
+  CursorText& operator=(std::string own);
+  void Share(std::shared_ptr<const std::string> text);
+
+ private:
+  std::shared_ptr<const std::string> owner_;
+};
+
 struct TextCursor {
-  std::string text;
+  CursorText text;
   size_t pos = 0;
   int line = 1;  // line of `pos`, from 1
   TextRules rules = kCrOrLfLines;

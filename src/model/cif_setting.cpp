@@ -118,9 +118,9 @@ bool LookupFinds(const std::vector<TableBlock>& blocks, std::string_view table, 
 
 // The first block in file order that holds `group` and that the cell file's lookup finds.
 // The operator lines of a block, read as when the table was read.
-std::vector<std::string> BlockLines(const TableBlock& b, const std::string& table) {
+std::vector<std::string> BlockLines(const TableBlock& b, std::string_view table) {
   TextReader part;
-  part.text = table.substr(b.linesFrom, b.linesTo - b.linesFrom);
+  part.text = std::string(table.substr(b.linesFrom, b.linesTo - b.linesFrom));
   SgBlock read;
   read.nops = static_cast<uint8_t>(b.lineCount);
   std::vector<std::string> lines;
@@ -129,7 +129,7 @@ std::vector<std::string> BlockLines(const TableBlock& b, const std::string& tabl
 }
 
 std::optional<TableSetting> SearchTable(const std::vector<TableBlock>& blocks,
-                                        const std::string& table, const std::vector<SymOp>& group) {
+                                        std::string_view table, const std::vector<SymOp>& group) {
   for (size_t i = 0; i < blocks.size(); ++i) {
     const TableBlock& b = blocks[i];
     if (b.setting < 1 || b.setting > 99 || b.sgnr < 1 || b.sgnr > 230) continue;
@@ -171,12 +171,12 @@ std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group) {
   if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
   in.name = "ZQ.SGR";
   // The table read into blocks is kept for the next file of a run while its text is the same.
-  static std::string keptText;
+  static CursorText keptText;  // shared with the data file's other readers
   static std::vector<TableBlock> keptBlocks;
   if (in.text != keptText || keptText.empty()) {
-    keptText.clear();
+    keptText = std::string();
     keptBlocks = ReadTable(in);
-    keptText = std::move(in.text);
+    keptText = in.text;
   }
   return SearchTable(keptBlocks, keptText, group);
 }

@@ -94,7 +94,16 @@ bool OpenText(std::string_view dosName, TextReader& reader) {
   fs::path path = ResolvePath(dosName);
   if (!fs::is_regular_file(path, ec)) return false;
   const bool dataFile = dosName.substr(0, 7) == "system\\";
-  return dataFile ? ReadDataFile(path, reader.text) : ReadWholeFile(path, reader.text);
+  if (dataFile) {
+    std::shared_ptr<const std::string> text = ReadDataFile(path);
+    if (!text) return false;
+    reader.text.Share(std::move(text));
+    return true;
+  }
+  std::string text;
+  if (!ReadWholeFile(path, text)) return false;
+  reader.text = std::move(text);
+  return true;
 }
 
 std::string AtomLineCount(long n) {
