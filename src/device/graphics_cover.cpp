@@ -291,6 +291,7 @@ void CoverDisc(int x, int y, int r, int fill, int outline) {
   if (top > bottom) return;
   if (radius <= kSmallDisc && cx - radius >= clip.left && cx + radius <= clip.right) {
     CoverSmallDisc(cx, cy, radius, top, bottom, Ink(fill), Ink(outline));
+    return;
   } else {
     const EllipseRows rows(radius, radius);
     for (i64 rowY = top; rowY <= bottom; ++rowY) {
