@@ -47,7 +47,10 @@ void MoveEntries(AtomTable& t, const std::vector<int32_t>& from, std::vector<Hel
 // Every atom number 1..n in both lists becomes the number its atom has now; others stay.
 void RenumberBonds(const std::vector<int32_t>& newNumber, int n) {
   auto renumber = [&](int32_t& atom) {
-    if (atom >= 1 && atom <= n) atom = newNumber[static_cast<std::size_t>(atom)];
+    // 1..n as one unsigned comparison
+    if (static_cast<uint32_t>(atom) - 1u < static_cast<uint32_t>(n)) {
+      atom = newNumber[static_cast<std::size_t>(atom)];
+    }
   };
   BondState& bonds = Bonds();
   for (BondRecordList* list : {&bonds.bondList, &bonds.connectionList}) {
