@@ -1,7 +1,6 @@
 // Drawing from the nearest stroke to the farthest (see cover.h) on the coverage mask of
-// graphics_cover_mask.h: a disc wider than a small one marks the tiles of its box that are
-// full once it is drawn, and the pixels a stroke gives that are not covered yet are painted eight
-// at a time.
+// graphics_cover_mask.h: a disc marks the tiles of its box that are full once it is drawn,
+// and the pixels a stroke gives that are not covered yet are painted eight at a time.
 #include <algorithm>  // std::min, std::max
 #include <array>
 #include <bit>  // std::countr_zero, std::countl_zero, std::endian
@@ -291,14 +290,13 @@ void CoverDisc(int x, int y, int r, int fill, int outline) {
   const i64 top = std::max(cy - radius, clip.top);
   const i64 bottom = std::min(cy + radius, clip.bottom);
   if (top > bottom) return;
-  // A small disc marks no tiles: it fills few of them, and what it covers is found from the
-  // pixels' bits as quickly.
   if (radius <= kSmallDisc && cx - radius >= clip.left && cx + radius <= clip.right) {
-    return CoverSmallDisc(cx, cy, radius, top, bottom, Ink(fill), Ink(outline));
-  }
-  const EllipseRows rows(radius, radius);
-  for (i64 rowY = top; rowY <= bottom; ++rowY) {
-    CoverDiscRow(rowY, cx, rows.Run(rowY < cy ? cy - rowY : rowY - cy), Ink(fill), Ink(outline));
+    CoverSmallDisc(cx, cy, radius, top, bottom, Ink(fill), Ink(outline));
+  } else {
+    const EllipseRows rows(radius, radius);
+    for (i64 rowY = top; rowY <= bottom; ++rowY) {
+      CoverDiscRow(rowY, cx, rows.Run(rowY < cy ? cy - rowY : rowY - cy), Ink(fill), Ink(outline));
+    }
   }
   MarkFullTiles({cx - radius, cy - radius, cx + radius, cy + radius});
 }
