@@ -44,7 +44,8 @@ void MarkFullTiles(const Box& box) {
     uint64_t* const tiles = TileRow(ty);
     for (i64 w = b.left >> 6; w <= b.right >> 6; ++w) {
       const i64 base = w * 64;
-      uint64_t all = ~BitRange(std::max(clip.left, base) - base, std::min(clip.right, base + 63) - base);
+      uint64_t all =
+          ~BitRange(std::max(clip.left, base) - base, std::min(clip.right, base + 63) - base);
       uint64_t rows = ~uint64_t{0};
       const uint64_t* p = PixelRow(top) + w;
       for (i64 y = top; y <= bottom; ++y, p += kWords) rows &= *p;
@@ -257,8 +258,8 @@ void StartCover() {
   // Only the clip box's rows are ever looked at.
   const Box& clip = cover.clip;
   if (IsEmpty(clip)) return;
-  std::fill(cover.pixels.begin() + clip.top * kWords, cover.pixels.begin() + (clip.bottom + 1) * kWords,
-            0);
+  std::fill(cover.pixels.begin() + clip.top * kWords,
+            cover.pixels.begin() + (clip.bottom + 1) * kWords, 0);
   std::fill(TileRow(clip.top >> kTileShift), TileRow((clip.bottom >> kTileShift) + 1), 0);
 }
 

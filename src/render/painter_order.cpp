@@ -12,8 +12,8 @@ namespace {
 // The atom of a record at which it is drawn: the first of its two atoms in depth order.
 // 0 when either atom is not in the table (nothing to draw it to).
 int DrawingAtom(const BondRecord& b, int count) {
-  if (b.atom1 < 1 || b.atom1 > count || b.atom2 < 1 || b.atom2 > count) return 0;
-  return std::min(b.atom1, b.atom2);
+  const int low = std::min(b.atom1, b.atom2), high = std::max(b.atom1, b.atom2);
+  return low >= 1 && high <= count ? low : 0;
 }
 
 }  // namespace
@@ -24,11 +24,14 @@ const BondGroups& GroupBondsForPass() {
   const bool due = !all.bondsHidden;
   const int count = Model().atomTable.count;
   g.first.assign(static_cast<std::size_t>(count) + 2, 0);
+  g.atoms.clear();  // each record's drawing atom, in list order
   auto lists = {std::pair{&all.bondList, true}, std::pair{&all.connectionList, false}};
   for (auto [list, searched] : lists) {
     for (BondRecord& b : *list) {
       if (due) b.toDraw = 1;
-      ++g.first[static_cast<std::size_t>(DrawingAtom(b, count))];
+      const int i = DrawingAtom(b, count);
+      g.atoms.push_back(i);
+      ++g.first[static_cast<std::size_t>(i)];
     }
   }
   // first[i] becomes the start of atom i's group; group 0 (not drawn) comes first.
@@ -36,9 +39,10 @@ const BondGroups& GroupBondsForPass() {
   for (int& n : g.first) start += std::exchange(n, start);
   g.bonds.resize(static_cast<std::size_t>(start));
   std::vector<int>& next = g.first;  // filled groups advance their start ...
+  const int* atom = g.atoms.data();
   for (auto [list, searched] : lists) {
     for (BondRecord& b : *list) {
-      const auto i = static_cast<std::size_t>(DrawingAtom(b, count));
+      const auto i = static_cast<std::size_t>(*atom++);
       g.bonds[static_cast<std::size_t>(next[i]++)] = BondRef{&b, searched};
     }
   }

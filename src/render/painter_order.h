@@ -53,6 +53,7 @@ struct BondRef {
 struct BondGroups {
   std::vector<int> first;
   std::vector<BondRef> bonds;
+  std::vector<int> atoms;  // the drawing atom of each record, kept for the grouping
 };
 
 // Marks every record due unless the bonds are hidden, and groups the records for a pass; the

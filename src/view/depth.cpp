@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "device/bit_cast.h"   // BitCast
 #include "model/bond_lists.h"  // Bonds(): both lists
 #include "model/model.h"       // Model().atomTable
 #include "view/shell_sort.h"   // ShellSortOrder, ShellSortScratch, ShellSortByDepth
@@ -19,44 +18,39 @@ namespace zire {
 
 namespace {
 
-uint32_t Low(uint64_t v) {
-  return static_cast<uint32_t>(v);
-}
+// One entry of the table on its way to its new slot.
+struct HeldEntry {
+  std::array<float, 3> pos;
+  int32_t order;
+  uint8_t element, shown;
+};
 
-// Slot i of one column of the table takes the value slot from[i] held, for i = 1..n: all
-// values are read into `held` (one a slot) first, then written. Independent reads, unlike
-// following the cycles of the permutation, which waits for every read.
-template <typename Read, typename Write>
-void MoveColumn(const std::vector<int32_t>& from, std::vector<uint64_t>& held, Read read,
-                Write write) {
+// Slot i of the table takes the entry slot from[i] held, for i = 1..n: every entry is read
+// into `held` first, then written. Independent reads, unlike following the cycles of the
+// permutation, which waits for every read.
+void MoveEntries(AtomTable& t, const std::vector<int32_t>& from, std::vector<HeldEntry>& held) {
   const std::size_t n = from.size() - 1;
-  for (std::size_t i = 1; i <= n; ++i) held[i - 1] = read(static_cast<std::size_t>(from[i]));
-  for (std::size_t i = 1; i <= n; ++i) write(i, held[i - 1]);
-}
-
-// Every entry of the table goes to its new slot, a column at a time.
-void MoveEntries(AtomTable& t, const std::vector<int32_t>& from, std::vector<uint64_t>& held) {
-  held.resize(from.size() - 1);
-  MoveColumn(
-      from, held, [&](std::size_t s) { return BitCast<uint32_t>(t.order[s]); },
-      [&](std::size_t i, uint64_t v) { t.order[i] = BitCast<int32_t>(Low(v)); });
-  for (std::size_t k = 0; k < 3; ++k) {
-    MoveColumn(
-        from, held, [&](std::size_t s) { return BitCast<uint32_t>(t.pos[s][k]); },
-        [&](std::size_t i, uint64_t v) { t.pos[i][k] = BitCast<float>(Low(v)); });
+  held.resize(n);
+  for (std::size_t i = 1; i <= n; ++i) {
+    const auto s = static_cast<std::size_t>(from[i]);
+    held[i - 1] = {t.pos[s], t.order[s], t.element[s], t.shown[s]};
   }
-  for (std::vector<uint8_t>* bytes : {&t.element, &t.shown}) {
-    std::vector<uint8_t>& b = *bytes;
-    MoveColumn(
-        from, held, [&](std::size_t s) { return b[s]; },
-        [&](std::size_t i, uint64_t v) { b[i] = static_cast<uint8_t>(v); });
+  for (std::size_t i = 1; i <= n; ++i) {
+    const HeldEntry& e = held[i - 1];
+    t.pos[i] = e.pos;
+    t.order[i] = e.order;
+    t.element[i] = e.element;
+    t.shown[i] = e.shown;
   }
 }
 
 // Every atom number 1..n in both lists becomes the number its atom has now; others stay.
 void RenumberBonds(const std::vector<int32_t>& newNumber, int n) {
   auto renumber = [&](int32_t& atom) {
-    if (atom >= 1 && atom <= n) atom = newNumber[static_cast<std::size_t>(atom)];
+    // 1..n as one unsigned comparison
+    if (static_cast<uint32_t>(atom) - 1u < static_cast<uint32_t>(n)) {
+      atom = newNumber[static_cast<std::size_t>(atom)];
+    }
   };
   BondState& bonds = Bonds();
   for (BondRecordList* list : {&bonds.bondList, &bonds.connectionList}) {
@@ -77,6 +71,7 @@ bool HasBonds() {
 struct SortMemory {
   ShellSortScratch order;
   std::vector<int32_t> from, newNumber;
+  std::vector<HeldEntry> held;
 };
 
 SortMemory& Memory() {
@@ -108,7 +103,7 @@ void SortAtomsByDepth() {
     }
     RenumberBonds(m.newNumber, n);
   }
-  MoveEntries(t, m.from, m.order.next);  // the sort's second buffer is free now
+  MoveEntries(t, m.from, m.held);
 }
 
 void SortCornersByDepth() {
