@@ -284,13 +284,10 @@ void CoverPixels(std::span<const std::array<int, 2>> points, int color) {
 // The rows of FillEllipse's circle.
 void CoverDisc(int x, int y, int r, int fill, int outline) {
   const Box& clip = cover.clip;
-  const i64 radius = ClampedRadius(r);
-  const i64 cx = ScreenX(x);
-  const i64 cy = ScreenY(y);
-  const i64 top = std::max(cy - radius, clip.top);
-  const i64 bottom = std::min(cy + radius, clip.bottom);
+  const DiscOnScreen disc(x, y, r, clip);
+  const auto [radius, cx, cy, top, bottom] = disc;
   if (top > bottom) return;
-  if (radius <= kSmallDisc && cx - radius >= clip.left && cx + radius <= clip.right) {
+  if (disc.Small(clip)) {
     CoverSmallDisc(cx, cy, radius, top, bottom, Ink(fill), Ink(outline));
   } else {
     const EllipseRows rows(radius, radius);

@@ -5,9 +5,11 @@
 // include this.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "device/graphics_ellipse_rows.h"  // ClampedRadius
 #include "device/graphics_internal.h"
 
 namespace zire::raster {
@@ -68,5 +70,21 @@ struct SmallDiscRow {
 };
 // Rows 0..r from the centre.
 const SmallDiscRow* SmallDiscRows(i64 r);
+
+// FillEllipse's circle at (x, y) of radius r on the screen: its centre, its radius, and its
+// rows within the clip box (none when top > bottom).
+struct DiscOnScreen {
+  i64 radius, cx, cy, top, bottom;
+  DiscOnScreen(int x, int y, int r, const Box& clip)
+      : radius(ClampedRadius(r)),
+        cx(ScreenX(x)),
+        cy(ScreenY(y)),
+        top(std::max(cy - radius, clip.top)),
+        bottom(std::min(cy + radius, clip.bottom)) {}
+  // Whether it goes the small discs' way: narrow enough, and inside the clip's columns.
+  bool Small(const Box& clip) const {
+    return radius <= kSmallDisc && cx - radius >= clip.left && cx + radius <= clip.right;
+  }
+};
 
 }  // namespace zire::raster

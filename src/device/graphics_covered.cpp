@@ -169,8 +169,8 @@ const SmallDiscRow* raster::SmallDiscRows(i64 r) {
 // tile rows, where a band of four rows or more whose tiles are full is passed at once.
 bool CoveredBox(int left, int top, int right, int bottom) {
   const CoverState& c = cover;
-  const Box b = Intersect(Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)),
-                          c.clip);
+  const Box b =
+      Intersect(Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)), c.clip);
   if (IsEmpty(b)) return true;
   if ((b.left >> 6) == (b.right >> 6)) {  // the usual box of a line: a test a row
     const uint64_t want = BitRange(b.left & 63, b.right & 63);
@@ -197,15 +197,10 @@ bool CoveredBox(int left, int top, int right, int bottom) {
 bool CoveredDisc(int x, int y, int r) {
   const CoverState& c = cover;
   const Box& clip = c.clip;
-  const i64 radius = ClampedRadius(r);
-  const i64 cx = ScreenX(x);
-  const i64 cy = ScreenY(y);
-  const i64 top = std::max(cy - radius, clip.top);
-  const i64 bottom = std::min(cy + radius, clip.bottom);
+  const DiscOnScreen disc(x, y, r, clip);
+  const auto [radius, cx, cy, top, bottom] = disc;
   if (top > bottom) return true;
-  if (radius <= kSmallDisc && cx - radius >= clip.left && cx + radius <= clip.right) {
-    return SmallDiscCovered(c, cx, cy, radius, top, bottom);
-  }
+  if (disc.Small(clip)) return SmallDiscCovered(c, cx, cy, radius, top, bottom);
   const EllipseRows rows(radius, radius);
   for (i64 y0 = top; y0 <= bottom;) {
     const i64 y1 = std::min(bottom, y0 | (kTile - 1));
