@@ -27,9 +27,10 @@ fs::path ResolvePath(std::string_view dosPath);
 std::vector<std::string> FindFiles(std::string_view dosPattern);
 
 bool ReadWholeFile(const fs::path& path, std::string& content);
-// A data file of the program (the tables under system/): read once and kept for the rest of
-// the run, every reader sharing the one text; read again when its size or its time of change
-// differs (a file changed in the last two seconds is not kept). Nothing when it cannot be read.
+// A data file of the program (the tables under system/), its readers sharing one text: a
+// reading while another reader still holds the text, and every reading from the second on,
+// takes the kept text instead of the file, unless its size or its time of change differs (a
+// file changed in the last two seconds is not kept). Nothing when it cannot be read.
 std::shared_ptr<const std::string> ReadDataFile(const fs::path& path);
 bool ReadDataFile(const fs::path& path, std::string& content);  // the same, copied
 // Writes to a temporary file beside `path`, then renames it over `path`. On failure the

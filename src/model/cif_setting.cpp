@@ -116,7 +116,6 @@ bool LookupFinds(const std::vector<TableBlock>& blocks, std::string_view table, 
   return false;
 }
 
-// The first block in file order that holds `group` and that the cell file's lookup finds.
 // The operator lines of a block, read as when the table was read.
 std::vector<std::string> BlockLines(const TableBlock& b, std::string_view table) {
   TextReader part;
@@ -128,6 +127,7 @@ std::vector<std::string> BlockLines(const TableBlock& b, std::string_view table)
   return lines;
 }
 
+// The first block in file order that holds `group` and that the cell file's lookup finds.
 std::optional<TableSetting> SearchTable(const std::vector<TableBlock>& blocks,
                                         std::string_view table, const std::vector<SymOp>& group) {
   for (size_t i = 0; i < blocks.size(); ++i) {
