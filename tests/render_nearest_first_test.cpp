@@ -143,7 +143,7 @@ TEST_F(NearestFirstTest, APerspectiveHasThePixelsOfTheClassicPainter) {
   RotateAndCompare(12);
 }
 
-// Enough strokes for the picture to be painted in two bands of rows at once.
+// A picture of over a thousand strokes, plain and as a stereo pair.
 TEST_F(NearestFirstTest, ALargePictureHasThePixelsOfTheClassicPainter) {
   UseCluster(4, 4);
   ASSERT_GT(Model().genAtoms.size() * 2, 1400u);

@@ -8,26 +8,12 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <span>
 
 namespace zire {
 
-// Paints one picture: paint() gives its strokes from StartCover to FinishCover. When `split`
-// and the machine has a second core, it runs twice at once, on two threads, each painting its
-// own half of the clip box's rows; the picture is the same either way. Returns when it is done.
-void PaintInBands(bool split, const std::function<void()>& paint);
-
 // A picture in the current viewport's clip box, nothing covered yet.
 void StartCover();
-
-// The rows of the clip box this thread paints, viewport-relative: a stroke wholly above or
-// below them leaves this picture's pixels alone and need not be looked at.
-struct CoverRows {
-  int top, bottom;  // empty when top > bottom
-  bool part;        // false when they are all the rows of the clip box
-};
-CoverRows CoverBand();
 
 // Every pixel of the box (corners included, any order) that lies in the clip box is covered:
 // nothing drawn there can show.

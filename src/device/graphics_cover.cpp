@@ -19,7 +19,7 @@ namespace zire {
 
 using namespace raster;
 
-thread_local constinit CoverState raster::cover;
+constinit CoverState raster::cover{};
 
 namespace {
 
@@ -245,30 +245,14 @@ bool CoverColumnLine(i64 x, i64 y1, i64 y2, uint8_t ink, uint8_t under) {
 
 }  // namespace
 
-void raster::LimitCoverRows(i64 top, i64 bottom, bool helper) {
-  cover.bandTop = top;
-  cover.bandBottom = bottom;
-  cover.helper = helper;
-}
-
 void StartCover() {
   cover.clip = ClipBox();
-  cover.clip.top = std::max(cover.clip.top, cover.bandTop);
-  cover.clip.bottom = std::min(cover.clip.bottom, cover.bandBottom);
   // Only the clip box's rows are ever looked at.
   const Box& clip = cover.clip;
   if (IsEmpty(clip)) return;
   std::fill(cover.pixels.begin() + clip.top * kWords,
             cover.pixels.begin() + (clip.bottom + 1) * kWords, 0);
   std::fill(TileRow(clip.top >> kTileShift), TileRow((clip.bottom >> kTileShift) + 1), 0);
-}
-
-CoverRows CoverBand() {
-  auto relative = [](i64 y) { return static_cast<int>(y - gState.vpTop); };
-  const Box whole = ClipBox();
-  const bool part = cover.clip.top != whole.top || cover.clip.bottom != whole.bottom;
-  if (IsEmpty(cover.clip)) return {1, 0, part};
-  return {relative(cover.clip.top), relative(cover.clip.bottom), part};
 }
 
 void CoverPixel(int x, int y, int color) {
@@ -328,7 +312,7 @@ void FinishCover(int color) {
   const Box& clip = cover.clip;
   if (IsEmpty(clip)) return;
   for (i64 y = clip.top; y <= clip.bottom; ++y) CoverRun(y, clip.left, clip.right, Ink(color));
-  if (!cover.helper) gState.dirty = true;
+  gState.dirty = true;
 }
 
 }  // namespace zire

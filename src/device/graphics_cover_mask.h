@@ -19,16 +19,15 @@ inline constexpr i64 kTileShift = 3;                     // 8 pixels a side
 inline constexpr i64 kTile = i64{1} << kTileShift;
 inline constexpr i64 kTileWords = (kScreenWidth / kTile + 63) / 64;  // words of a row of tiles
 
+// All zero at the start, so that the mask takes no room in the program file and no memory
+// until a picture is painted.
 struct CoverState {
-  Box clip{0, 0, -1, -1};
-  i64 bandTop = 0, bandBottom = kScreenHeight - 1;  // the rows this thread paints
-  bool helper = false;  // a helper thread: leaves the shared graphics state alone
-  std::array<uint64_t, kScreenHeight * kWords> pixels{};
-  std::array<uint64_t, kScreenHeight / kTile * kTileWords> tiles{};
+  Box clip;  // the picture's, from StartCover
+  std::array<uint64_t, kScreenHeight * kWords> pixels;
+  std::array<uint64_t, kScreenHeight / kTile * kTileWords> tiles;
 };
 
-// The mask of the calling thread: each thread that paints has one (see PaintInBands).
-extern thread_local constinit CoverState cover;
+extern constinit CoverState cover;
 
 inline const uint64_t* PixelRow(const CoverState& c, i64 y) {
   return c.pixels.data() + y * kWords;

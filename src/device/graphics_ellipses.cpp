@@ -6,10 +6,8 @@
 // curve that a 4-connected flood fill cannot cross. Both are built row by row.
 #include <algorithm>  // std::min, std::max
 #include <array>
-#include <atomic>
 #include <cmath>    // std::atan2, std::sqrt, std::fmod
 #include <cstddef>  // std::size_t
-#include <mutex>
 #include <vector>
 
 #include "device/angles.h"  // ArcDegrees
@@ -32,15 +30,9 @@ i64 RowHalfWidth(i64 rx, i64 ry, i64 dy) {
   return x;
 }
 
-// Made once per radius under a lock and read without one afterwards: the painter may ask from
-// two threads at once.
 const RowRun* CircleRuns(i64 r) {
-  static std::array<std::atomic<const RowRun*>, kTabledRadius + 1> made{};
   static std::array<std::vector<RowRun>, kTabledRadius + 1> tables;
-  static std::mutex making;
   const auto at = static_cast<std::size_t>(r);
-  if (const RowRun* runs = made[at].load(std::memory_order_acquire)) return runs;
-  const std::lock_guard lock(making);
   std::vector<RowRun>& runs = tables[at];
   if (runs.empty()) {
     runs.resize(at + 1);
@@ -51,7 +43,6 @@ const RowRun* CircleRuns(i64 r) {
       runs[static_cast<std::size_t>(dy)] = {std::min(outer, below + 1), outer};
       below = outer;
     }
-    made[at].store(runs.data(), std::memory_order_release);
   }
   return runs.data();
 }

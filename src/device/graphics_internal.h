@@ -51,10 +51,6 @@ inline Box ClipBox() {
   return Intersect({g.vpLeft, g.vpTop, g.vpRight, g.vpBottom}, kScreen);
 }
 
-// The rows top..bottom of the screen are this thread's share of the pictures it paints from
-// the nearest stroke (device/cover.h); a helper thread leaves the shared graphics state alone.
-void LimitCoverRows(i64 top, i64 bottom, bool helper);
-
 // Viewport-relative to screen coordinates.
 inline i64 ScreenX(int x) {
   return i64{x} + gState.vpLeft;

@@ -9,7 +9,7 @@
 
 #include "device/angles.h"           // Radians
 #include "device/clock.h"            // RandomMoveTo
-#include "device/cover.h"            // PaintInBands, StartCover, CoveredBox, CoverDisc, ...
+#include "device/cover.h"            // StartCover, CoveredBox, CoverDisc, CoverLine, ...
 #include "device/graphics.h"         // SetFillStyle
 #include "model/model.h"             // Model().cell.c
 #include "settings/element_table.h"  // RadiusOf
@@ -178,47 +178,21 @@ void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
   CoverLine(line.from.x, line.from.y, line.to.x, line.to.y, s.style, s.color, picture.paper);
 }
 
-// Whether a stroke may have pixels in rows band.top..band.bottom: a disc lies within r of its
-// centre; a bond within r + 3 of its atoms' centres (its start within 0.81 r + 1 of its
-// atom's, the underlay one more), an edge within 1 of its corners.
-bool ReachesRows(const PictureStrokes& picture, const Stroke& s, CoverRows band) {
-  if (s.kind == Stroke::Kind::kAtom) {
-    const int y = AtomCentre(picture, s.pass, s.first).y;
-    return y + s.r >= band.top && y - s.r <= band.bottom;
-  }
-  int y1 = 0, y2 = 0, margin = 1;
-  if (s.kind == Stroke::Kind::kEdge) {
-    const PassProjection& pass = picture.passes[s.pass];
-    y1 = pass.corners[static_cast<std::size_t>(s.first)].Y;
-    y2 = pass.corners[static_cast<std::size_t>(s.second)].Y;
-  } else {
-    y1 = AtomCentre(picture, s.pass, s.first).y;
-    y2 = AtomCentre(picture, s.pass, s.second).y;
-    margin = s.r + 3;
-  }
-  return std::max(y1, y2) + margin >= band.top && std::min(y1, y2) - margin <= band.bottom;
-}
-
 }  // namespace
 
-// Below this many strokes a picture is painted on one thread: waking a second one would cost
-// more than it saves.
-constexpr std::size_t kStrokesWorthTwoThreads = 1024;
-
+// On one thread: painted in two bands of rows on two threads, each picture came later at
+// every size measured, as each thread has to take the freshly recorded strokes and the
+// pixels' rows from the other one's cache.
 void PaintNearestFirst(const PictureStrokes& picture) {
-  PaintInBands(picture.strokes.size() >= kStrokesWorthTwoThreads, [&picture] {
-    StartCover();
-    const CoverRows band = CoverBand();
-    for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
-      if (band.part && !ReachesRows(picture, *s, band)) continue;
-      if (s->kind == Stroke::Kind::kAtom) {
-        CoverAtom(picture, *s);
-      } else {
-        CoverStrokeLine(picture, *s);
-      }
+  StartCover();
+  for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
+    if (s->kind == Stroke::Kind::kAtom) {
+      CoverAtom(picture, *s);
+    } else {
+      CoverStrokeLine(picture, *s);
     }
-    FinishCover(picture.paper);
-  });
+  }
+  FinishCover(picture.paper);
   // The fill style the classic painter leaves: its last disc's colour, else the paper.
   const auto disc = std::find_if(picture.strokes.rbegin(), picture.strokes.rend(),
                                  [](const Stroke& s) { return s.kind == Stroke::Kind::kAtom; });
