@@ -183,6 +183,49 @@ TEST(CoverTest, PixelsGivenTogetherKeepTheFirstInkAndTheClipBox) {
   EXPECT_EQ(GetPixel(100, 200), 13);
 }
 
+// A pattern gives the pixels of its points given one by one: across the clip box's edges, the
+// screen's left and right edges and the mask's words, over pixels covered before.
+TEST(CoverTest, APatternCoversAsItsPointsOneByOne) {
+  struct View {
+    int left, top, right, bottom;
+  };
+  const View views[] = {{100, 100, 299, 199}, {0, 0, 639, 479}, {60, 5, 130, 40}};
+  std::mt19937_64 random(7);
+  for (const View& v : views) {
+    const int width = v.right - v.left + 1, height = v.bottom - v.top + 1;
+    std::vector<std::array<int, 3>> patterns;  // left, top, colour
+    for (int i = 0; i < 300; ++i) {
+      patterns.push_back({static_cast<int>(random() % (width + 20)) - 10,
+                          static_cast<int>(random() % (height + 20)) - 10,
+                          static_cast<int>(random() % 7) + 1});
+    }
+    auto paint = [&](bool asPattern) {
+      MarkedScreen(v.left, v.top, v.right, v.bottom, true);
+      StartCover();
+      std::mt19937_64 bits(11);
+      for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const auto [left, top, color] = patterns[i];
+        const uint64_t pattern = i % 7 == 0 ? ~uint64_t{0} : bits() & bits();
+        if (i % 3 == 0) CoverPixel(left + 3, top + 3, 1);  // covered before
+        if (asPattern) {
+          CoverPattern(left, top, pattern, color);
+          continue;
+        }
+        for (int k = 0; k < 64; ++k) {
+          if ((pattern >> k) & 1) CoverPixel(left + k % 8, top + k / 8, color);
+        }
+      }
+      FinishCover(8);
+      SetViewPort(0, 0, kScreenWidth - 1, kScreenHeight - 1, false);
+      return std::vector<uint8_t>(Graphics().pixels.begin(), Graphics().pixels.end());
+    };
+    const std::vector<uint8_t> onePoint = paint(false), pattern = paint(true);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < onePoint.size(); ++i) differ += onePoint[i] != pattern[i];
+    EXPECT_EQ(differ, 0u) << v.left << "," << v.top;
+  }
+}
+
 TEST(CoverTest, ADiscIsCoveredWhenEachOfItsPixelsIs) {
   ResetState();
   SetViewPort(100, 100, 299, 199, true);

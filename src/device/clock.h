@@ -94,10 +94,9 @@ class RandomRange {
   int From(RandomMark& m) const { return n_ == 0 ? 0 : Of(RandomStep(m)); }
   // The number a state drawn for this range gives (n > 0).
   int Of(uint32_t state) const {
+    __extension__ using Wide = unsigned __int128;
     const uint64_t fraction = reciprocal_ * state;  // x / n's fraction, times 2^64
-    // The high word of fraction * n, from two products of 32 bits.
-    const uint64_t high = (fraction >> 32) * n_ + (((fraction & 0xFFFFFFFFu) * n_) >> 32);
-    return static_cast<int>(high >> 32);
+    return static_cast<int>((Wide{fraction} * n_) >> 64);
   }
 
  private:

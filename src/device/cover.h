@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 namespace zire {
@@ -30,6 +31,9 @@ bool CoveredNear(double x1, double y1, double x2, double y2, double reach);
 void CoverPixel(int x, int y, int color);
 // CoverPixel for each point in turn.
 void CoverPixels(std::span<const std::array<int, 2>> points, int color);
+// CoverPixel(left + i, top + j, color) for each bit 8 j + i (i, j 0..7) set in `pattern`: the
+// same pixels, a row of the pattern at a time.
+void CoverPattern(int left, int top, uint64_t pattern, int color);
 
 // The filled circle of FillEllipse(x, y, r, r) with a thin outline: inside in `fill`, the
 // outline in `outline`.

@@ -265,6 +265,39 @@ void CoverPixels(std::span<const std::array<int, 2>> points, int color) {
   for (const auto& [x, y] : points) CoverPoint(left + x, top + y, ink);
 }
 
+void CoverPattern(int left, int top, uint64_t pattern, int color) {
+  const Box& clip = cover.clip;
+  const uint8_t ink = Ink(color);
+  const i64 x0 = ScreenX(left), y0 = ScreenY(top);
+  // The pattern's columns inside the clip box; those left of the screen are dropped, so that
+  // the first one kept is on it.
+  const i64 lo = std::max<i64>(clip.left - x0, 0), hi = std::min<i64>(clip.right - x0, 7);
+  if (lo > hi) return;
+  pattern &= Repeated(static_cast<uint8_t>(BitRange(lo, hi)));
+  const i64 skip = std::max<i64>(-x0, 0);
+  const i64 word = (x0 + skip) >> 6, shift = (x0 + skip) & 63;
+  uint8_t* const pixels = PixelAt(word * 64, 0);
+  while (pattern != 0) {
+    const i64 j = std::countr_zero(pattern) >> 3;  // the next row with points
+    const uint64_t row = ((pattern >> (8 * j)) & 0xFF) >> skip;
+    pattern &= ~(uint64_t{0xFF} << (8 * j));
+    const i64 y = y0 + j;
+    if (row == 0 || y < clip.top || y > clip.bottom) continue;
+    uint64_t* const bits = PixelRow(y) + word;
+    uint8_t* const at = pixels + y * kScreenWidth;
+    if (const uint64_t open = (row << shift) & ~bits[0]; open != 0) {
+      bits[0] |= open;
+      PaintWord(at, open, open, ink, ink);
+    }
+    // The columns past the word's end, only when there are any (then inside the clip box).
+    if (const uint64_t past = shift > 56 ? row >> (64 - shift) : 0; past != 0) {
+      const uint64_t open = past & ~bits[1];
+      bits[1] |= open;
+      if (open != 0) PaintWord(at + 64, open, open, ink, ink);
+    }
+  }
+}
+
 // The rows of FillEllipse's circle.
 void CoverDisc(int x, int y, int r, int fill, int outline) {
   const Box& clip = cover.clip;

@@ -112,27 +112,35 @@ namespace {
 constexpr int kOutlineColor = 0;
 constexpr int kSearchedDotColor = 14;
 
-void CoverAtom(const PictureStrokes& picture, const Stroke& s) {
-  const int r = s.r;
-  const PixelPoint at = AtomCentre(picture, s.pass, s.first);
-  if (CoveredDisc(at.x, at.y, r)) return;
-  if (s.marked) {
-    // The speckle lies within h - 1 of (at.x + h, at.y - h), inside the disc's box.
-    const int h = RoundPixel(r / 3.0);
-    if (!CoveredBox(at.x + 1, at.y - 2 * h + 1, at.x + 2 * h - 1, at.y - 1)) {
-      RandomMark random = picture.speckles[static_cast<std::size_t>(s.second)];
-      std::array<std::array<int, 2>, 256> points;  // handed over a few rounds at a time
-      std::size_t count = 0;
-      Speckle(at, r, random, [&](int x, int y) {
-        points[count++] = {x, y};
-        if (count < points.size()) return;
-        CoverPixels(points, kSpeckleColor);
-        count = 0;
-      });
-      CoverPixels(std::span(points.data(), count), kSpeckleColor);
-    }
+// An atom's highlight, unless what is nearer hides the box it lies in: within h - 1 of
+// (at.x + h, at.y - h), inside the disc's box.
+void CoverSpeckle(const PictureStrokes& picture, const Stroke& s, PixelPoint at) {
+  const int h = RoundPixel(s.r / 3.0);
+  const int left = at.x + 1, top = at.y - 2 * h + 1;
+  if (CoveredBox(left, top, at.x + 2 * h - 1, at.y - 1)) return;
+  RandomMark random = picture.speckles[static_cast<std::size_t>(s.second)];
+  if (2 * h - 1 <= 8) {  // its pixels as one pattern: they all take the same ink
+    uint64_t pattern = 0;
+    Speckle(at, s.r, random,
+            [&](int x, int y) { pattern |= uint64_t{1} << (((y - top) * 8 + (x - left)) & 63); });
+    return CoverPattern(left, top, pattern, kSpeckleColor);
   }
-  CoverDisc(at.x, at.y, r, s.color, kOutlineColor);
+  std::array<std::array<int, 2>, 256> points;  // handed over a few rounds at a time
+  std::size_t count = 0;
+  Speckle(at, s.r, random, [&](int x, int y) {
+    points[count++] = {x, y};
+    if (count < points.size()) return;
+    CoverPixels(points, kSpeckleColor);
+    count = 0;
+  });
+  CoverPixels(std::span(points.data(), count), kSpeckleColor);
+}
+
+void CoverAtom(const PictureStrokes& picture, const Stroke& s) {
+  const PixelPoint at = AtomCentre(picture, s.pass, s.first);
+  if (CoveredDisc(at.x, at.y, s.r)) return;
+  if (s.marked) CoverSpeckle(picture, s, at);
+  CoverDisc(at.x, at.y, s.r, s.color, kOutlineColor);
 }
 
 // Where a bond's pixels lie before its rim shift is known: its start is the centre of its

@@ -98,7 +98,10 @@ void Speckle(PixelPoint at, int r, RandomMark& random, Put&& put) {
     const std::array<uint32_t, 9> drawn = RandomSteps<9>(random);
     const auto w = static_cast<std::size_t>(degrees.Of(drawn[0]));
     const double c = deg.cos[w], s = deg.sin[w];
-    auto step = [&](std::size_t k, double unit) { return RoundPixel(units.Of(drawn[k]) * unit); };
+    // Less than h pixels: well within RoundPixel's limits.
+    auto step = [&](std::size_t k, double unit) {
+      return RoundPixelWithin(units.Of(drawn[k]) * unit);
+    };
     put(cx + step(1, c), cy + step(2, s));
     put(cx - step(3, c), cy + step(4, s));
     put(cx - step(5, c), cy - step(6, s));

@@ -92,12 +92,16 @@ void RotateView(int code, int sense, float angle);
 // (NaN gives 0). Adding and taking away 1.5 * 2^52 leaves no fraction bits: the sum is
 // rounded in the default mode, to the nearest with halves to even, exactly for |v| < 2^51.
 inline constexpr int kPixelLimit = 1 << 20;
-inline int RoundPixel(double v) {
-  if (!(v > -kPixelLimit)) return v != v ? 0 : -kPixelLimit;
-  if (!(v < kPixelLimit)) return kPixelLimit;
+// RoundPixel(v) for a v known to lie within the limits.
+inline int RoundPixelWithin(double v) {
   constexpr double kShift = 6755399441055744.0;
   const double shifted = v + kShift;
   return static_cast<int>(shifted - kShift);
+}
+inline int RoundPixel(double v) {
+  if (!(v > -kPixelLimit)) return v != v ? 0 : -kPixelLimit;
+  if (!(v < kPixelLimit)) return kPixelLimit;
+  return RoundPixelWithin(v);
 }
 
 struct ProjectedPoint {
