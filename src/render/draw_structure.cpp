@@ -214,6 +214,13 @@ void RecordPicture() {
   PictureStrokes& picture = renderState.picture;
   picture.strokes.clear();
   picture.speckles.clear();
+  // Room for the most strokes a pass can give, made once: grown by doubling, a large
+  // structure's strokes would hold up to twice the memory they need.
+  const BondState& bonds = Bonds();
+  const std::size_t perPass = static_cast<std::size_t>(std::max(Model().atomTable.count, 0)) +
+                              bonds.bondList.size() + bonds.connectionList.size() +
+                              kCellEdges.size();
+  picture.strokes.reserve(perPass * static_cast<std::size_t>(PassCount()));
   picture.paper = CurrentSettings().PaperColor;
   SpeckleMarks marks;
   Pass pass;
