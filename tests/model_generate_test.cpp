@@ -406,5 +406,22 @@ TEST_F(GenerateTest, StatisticsCountTheAtomsInsideTheCell) {
   EXPECT_EQ(Model().cell.density, 0.0f);
 }
 
+// A generated atom's label is held in place: blanks kept, at most 15 characters.
+TEST(InlineLabelTest, KeepsItsTextUpToFifteenCharacters) {
+  const struct {
+    std::string text, kept;
+  } cases[] = {{"", ""},
+               {"O1", "O1"},
+               {"Na  ", "Na  "},
+               {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
+               {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNO"}};
+  for (const auto& c : cases) {
+    const InlineLabel label(c.text);
+    EXPECT_EQ(label, c.kept);
+    EXPECT_EQ(std::string(label), c.kept);
+    EXPECT_EQ(label.empty(), c.kept.empty());
+  }
+}
+
 }  // namespace
 }  // namespace zire

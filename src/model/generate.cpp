@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <system_error>
 
 #include "device/failure.h"
@@ -12,6 +13,15 @@
 #include "settings/element_table.h"
 
 namespace zire {
+
+InlineLabel::InlineLabel(std::string_view text)
+    : size_(static_cast<uint8_t>(std::min(text.size(), kCapacity))) {
+  std::copy_n(text.begin(), size_, chars_.begin());
+}
+
+std::ostream& operator<<(std::ostream& out, const InlineLabel& label) {
+  return out << label.view();
+}
 
 namespace {
 

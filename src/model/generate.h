@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,10 +20,32 @@ namespace zire {
 
 struct TextReader;
 
+// An atom's label held in place, 16 bytes where a string takes 32: a generated atom of a
+// large structure is a third smaller. Up to 15 characters are kept; every label the program
+// reads is four at most (cell and XYZ files, and CIF labels as they are made short).
+class InlineLabel {
+ public:
+  static constexpr std::size_t kCapacity = 15;
+  InlineLabel() = default;
+  InlineLabel(std::string_view text);  // NOLINT: a text is a label
+  InlineLabel(const std::string& text) : InlineLabel(std::string_view(text)) {}  // NOLINT
+  InlineLabel(const char* text) : InlineLabel(std::string_view(text)) {}         // NOLINT
+  std::string_view view() const { return {chars_.data(), size_}; }
+  operator std::string_view() const { return view(); }          // NOLINT: read as a text
+  operator std::string() const { return std::string(view()); }  // NOLINT
+  bool empty() const { return size_ == 0; }
+  friend bool operator==(const InlineLabel& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  std::array<char, kCapacity> chars_{};
+  uint8_t size_ = 0;
+};
+std::ostream& operator<<(std::ostream& out, const InlineLabel& label);
+
 struct GenAtom {
   int32_t index = 0;  // generation order 1..N
   float x = 0, y = 0, z = 0;
-  std::string label;
+  InlineLabel label;
   uint8_t element = 0;
   float b_factor = 0;
 };

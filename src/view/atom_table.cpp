@@ -119,10 +119,9 @@ Cartesian FractionalToCartesian(Fractional f) {
   return {-v[0], v[1], v[2]};
 }
 
-const std::string& AtomLabel(int atom) {
-  static const std::string none;
+std::string AtomLabel(int atom) {
   const GenAtom* g = GeneratedAtomAt(atom);
-  return g ? g->label : none;
+  return g ? std::string(g->label) : std::string();
 }
 
 Fractional AtomFractional(int atom) {

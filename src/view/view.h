@@ -76,7 +76,7 @@ std::array<double, 3> CartesianPoint(const CellBasis& basis, double x, double y,
 ViewPoint ViewVector(const CellBasis& basis, double x, double y, double z);  // first negated
 // The generated atom in slot 1..count of the atom table: its label and fractional position
 // ("" and 0, 0, 0 outside the table or in a cleared slot).
-const std::string& AtomLabel(int atom);
+std::string AtomLabel(int atom);
 Fractional AtomFractional(int atom);
 
 // Fills AtomTable from GenAtomList unless it is built. A structure with more atoms than the
