@@ -12,6 +12,8 @@
 #include <optional>
 #include <system_error>
 
+#include "device/map_ahead.h"
+
 namespace zire {
 
 namespace {
@@ -123,7 +125,10 @@ bool ReadWholeFile(const fs::path& path, std::string& content) {
   // One read of the size the file has; a file that grows meanwhile is read to its end.
   std::error_code ec;
   const uintmax_t size = fs::file_size(path, ec);
-  content.assign(ec || size > content.max_size() / 2 ? 0 : static_cast<size_t>(size), '\0');
+  const size_t expected = ec || size > content.max_size() / 2 ? 0 : static_cast<size_t>(size);
+  content.reserve(expected);
+  MapAhead(content.data(), expected);
+  content.assign(expected, '\0');
   content.resize(std::fread(content.data(), 1, content.size(), in.get()));
   std::array<char, 4096> more;
   for (size_t n; (n = std::fread(more.data(), 1, more.size(), in.get())) > 0;) {

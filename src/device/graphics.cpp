@@ -2,12 +2,10 @@
 // single pixels.
 #include "device/graphics.h"
 
-#include <sys/mman.h>  // madvise
-
-#include <cstdint>
 #include <memory>  // std::construct_at, std::destroy_at
 
 #include "device/graphics_internal.h"
+#include "device/map_ahead.h"
 
 namespace zire {
 
@@ -24,24 +22,6 @@ using namespace raster;
 GraphicsState& Graphics() {
   return gState;
 }
-
-namespace {
-
-// Maps the pages of a range of writable memory in one call before their first write: taking
-// a page fault on each of the screen's 75 pages costs 10-15 us a page on a virtual machine,
-// mapping them ahead about 1 us. Only a hint: where the system cannot, pages fault in as
-// they are written.
-void MapAhead([[maybe_unused]] void* begin, [[maybe_unused]] std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  constexpr std::uintptr_t kPage = 4096;
-  const auto start = reinterpret_cast<std::uintptr_t>(begin);
-  const std::uintptr_t first = (start + kPage - 1) & ~(kPage - 1);
-  const std::uintptr_t end = (start + bytes) & ~(kPage - 1);
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#endif
-}
-
-}  // namespace
 
 void ResetGraphics() {
   static const bool mapped = (MapAhead(&gScreenPixels, sizeof gScreenPixels), true);

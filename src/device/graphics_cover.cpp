@@ -14,6 +14,7 @@
 #include "device/graphics_ellipse_rows.h"
 #include "device/graphics_internal.h"
 #include "device/graphics_line_steps.h"
+#include "device/map_ahead.h"
 
 namespace zire {
 
@@ -246,6 +247,8 @@ bool CoverColumnLine(i64 x, i64 y1, i64 y2, uint8_t ink, uint8_t under) {
 }  // namespace
 
 void StartCover() {
+  static const bool mapped = (MapAhead(&cover, sizeof cover), true);
+  (void)mapped;
   cover.clip = ClipBox();
   // Only the clip box's rows are ever looked at.
   const Box& clip = cover.clip;
