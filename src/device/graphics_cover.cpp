@@ -158,6 +158,26 @@ void CoverDiscRow(i64 y, i64 cx, RowRun run, uint8_t fill, uint8_t rim) {
   });
 }
 
+// Up to 64 pixels of a row given as bits, the first at bit `shift` of the mask word bits[0]
+// and, when `across` (then shift > 0), those past its end in bits[1], read only when there
+// are any: the ones not covered yet are covered and painted from `pixels`, the first pixel of
+// bits[0], those set in `inner` in `fill` and the others in `rim`.
+[[gnu::always_inline]] inline void CoverRowBits(uint64_t* bits, uint8_t* pixels, uint64_t row,
+                                                uint64_t inner, i64 shift, bool across,
+                                                uint8_t fill, uint8_t rim) {
+  if (const uint64_t open = (row << shift) & ~bits[0]; open != 0) {
+    bits[0] |= open;
+    PaintWord(pixels, open, inner << shift, fill, rim);
+  }
+  if (!across) return;
+  const uint64_t past = row >> (64 - shift);
+  if (past == 0) return;
+  if (const uint64_t open = past & ~bits[1]; open != 0) {
+    bits[1] |= open;
+    PaintWord(pixels + 64, open, inner >> (64 - shift), fill, rim);
+  }
+}
+
 // Rows top..bottom of a small disc whose columns lie inside the clip box: each row's bits
 // moved to the disc's left column, in one word or across two.
 void CoverSmallDisc(i64 cx, i64 cy, i64 r, i64 top, i64 bottom, uint8_t fill, uint8_t rim) {
@@ -169,17 +189,7 @@ void CoverSmallDisc(i64 cx, i64 cy, i64 r, i64 top, i64 bottom, uint8_t fill, ui
   uint8_t* pixels = PixelAt(left & ~i64{63}, top);
   for (i64 y = top; y <= bottom; ++y, bits += kWords, pixels += kScreenWidth) {
     const SmallDiscRow& row = rows[y < cy ? cy - y : y - cy];
-    const uint64_t open = (row.pixels << shift) & ~bits[0];
-    if (open != 0) {
-      bits[0] |= open;
-      PaintWord(pixels, open, row.inside << shift, fill, rim);
-    }
-    if (!across) continue;
-    const uint64_t more = (row.pixels >> (64 - shift)) & ~bits[1];
-    if (more != 0) {
-      bits[1] |= more;
-      PaintWord(pixels + 64, more, row.inside >> (64 - shift), fill, rim);
-    }
+    CoverRowBits(bits, pixels, row.pixels, row.inside, shift, across, fill, rim);
   }
 }
 
@@ -286,18 +296,9 @@ void CoverPattern(int left, int top, uint64_t pattern, int color) {
     pattern &= ~(uint64_t{0xFF} << (8 * j));
     const i64 y = y0 + j;
     if (row == 0 || y < clip.top || y > clip.bottom) continue;
-    uint64_t* const bits = PixelRow(y) + word;
-    uint8_t* const at = pixels + y * kScreenWidth;
-    if (const uint64_t open = (row << shift) & ~bits[0]; open != 0) {
-      bits[0] |= open;
-      PaintWord(at, open, open, ink, ink);
-    }
-    // The columns past the word's end, only when there are any (then inside the clip box).
-    if (const uint64_t past = shift > 56 ? row >> (64 - shift) : 0; past != 0) {
-      const uint64_t open = past & ~bits[1];
-      bits[1] |= open;
-      if (open != 0) PaintWord(at + 64, open, open, ink, ink);
-    }
+    // Columns past the word's end are inside the clip box, so in the row's next word.
+    CoverRowBits(PixelRow(y) + word, pixels + y * kScreenWidth, row, row, shift, shift > 56, ink,
+                 ink);
   }
 }
 

@@ -20,8 +20,8 @@ namespace zire {
 
 struct TextReader;
 
-// An atom's label held in place, 16 bytes where a string takes 32: a generated atom of a
-// large structure is a third smaller. Up to 15 characters are kept; every label the program
+// An atom's label held in place, 16 bytes where a string takes 32: a generated atom takes 40
+// bytes rather than 56. Up to 15 characters are kept; every label the program
 // reads is four at most (cell and XYZ files, and CIF labels as they are made short).
 class InlineLabel {
  public:
