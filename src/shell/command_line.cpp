@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "device/numbers_text.h"  // ReadReal
 
@@ -100,6 +101,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   if (!line.exportFile.empty() && (line.files.size() != 1 || !line.render.empty() || line.info)) {
     return fail("--export needs one cell file and goes without --render and --info");
   }
+  return line;
+}
+
+std::optional<CommandLine> CommandLineOfProgram(int argc, char** argv) {
+  std::string error;
+  std::optional<CommandLine> line =
+      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &error);
+  if (!line) std::fprintf(stderr, "zire: %s\n%s", error.c_str(), UsageText());
   return line;
 }
 

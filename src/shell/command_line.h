@@ -35,5 +35,8 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string* error);
 const char* UsageText();
+// The command line of the program's entry (argv[1..argc-1]); nullopt after the error and the
+// usage are written to standard error.
+std::optional<CommandLine> CommandLineOfProgram(int argc, char** argv);
 
 }  // namespace zire

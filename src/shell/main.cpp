@@ -1,12 +1,11 @@
-// Program entry: parse the command line and run, with the window backend at hand: a module
-// beside the program (libzire_window.so), loaded only when a window is asked for, so that a
-// headless run loads neither it nor SDL2.
+// Program entry of the full program: parse the command line and run, with the window backend
+// at hand: a module beside the program (libzire_window.so), loaded only when a window is asked
+// for, so that a headless run loads neither it nor SDL2. In the plain build this is
+// zire-session, which the static front (main_front.cpp) hands its windows, scripts and exports.
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "shell/command_line.h"
 #include "shell/startup.h"
@@ -34,12 +33,7 @@ bool StartWindowAt(int scale, std::string* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  auto line = zire::ParseCommandLine(args, &error);
-  if (!line) {
-    std::fprintf(stderr, "zire: %s\n%s", error.c_str(), zire::UsageText());
-    return 2;
-  }
+  const auto line = zire::CommandLineOfProgram(argc, argv);
+  if (!line) return 2;
   return zire::RunProgram(*line, StartWindowAt);
 }

@@ -3,7 +3,8 @@
 // nearest-neighbour pixels; real pointer clicks (xdotool) reach the main loop at the right
 // screen pixel, also after the window is resized and the picture letterboxed; a button held
 // before a structure is open keeps "!!!  Load Inputfile First  !!!" flashing; and closing the
-// window as a user does (WM_DELETE_WINDOW) ends the program with status 0.
+// window as a user does (WM_DELETE_WINDOW) ends the program with status 0. The window's class
+// (WM_CLASS) is "zire".
 #include "e2e/window_fixture.h"
 
 namespace zire::test {
@@ -29,6 +30,9 @@ TEST_F(WindowUnderXvfb, ShowsTheScreenTakesClicksAndClosesLikeAUserDoes) {
   ASSERT_EQ(window.width, 1280);
   ASSERT_EQ(window.height, 960);
   ASSERT_TRUE(ShowsPicture(start, window, "start"));
+  // The window's class is the program's name, whichever file the window runs from.
+  const Output byClass = X({"xdotool", "search", "--class", "^zire$"});
+  EXPECT_EQ(byClass.out.substr(0, byClass.out.find('\n')), id) << byClass.err;
 
   // Before a structure is open, a rotation button held down keeps the gate's message
   // flashing; released, the screen is as it was.

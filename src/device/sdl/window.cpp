@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>  // setenv
 #include <optional>
 #include <string>
 #include <string_view>
@@ -438,6 +439,9 @@ bool StartWindow(const WindowOptions& options, std::string* error) {
   StopWindow();
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window's class is the program's name, not that of the file it runs from
+  // (zire-session behind the front); a class the user set is kept.
+  setenv("SDL_VIDEO_X11_WMCLASS", "zire", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;

@@ -1,0 +1,67 @@
+// The program's front: a statically linked entry that does the one-shot runs itself and hands
+// every other run to the session program beside it (zire-session), which loads the window
+// backend and the picture painter as modules.
+//
+// A picture (--render) or the facts of a structure (--info) need no module, and a static
+// program starts without the dynamic loader: no libraries to map, no symbols to bind. A window
+// session, a script of clicks and an --export go to zire-session through exec, with the same
+// arguments and the same process.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "export/painter_module.h"
+#include "shell/command_line.h"
+#include "shell/startup.h"
+
+namespace zire {
+
+// This program is linked without the painter module's loader (the front never exports): these
+// stand in for it, so that the static link needs no dlopen.
+bool PainterAvailable(std::string* why) {
+  if (why) *why = "cannot export pictures: this run has no picture painter";
+  return false;
+}
+
+bool PaintSketch(const Sketch&, PictureFormat, int, int, std::string*, std::string* error) {
+  return PainterAvailable(error);
+}
+
+}  // namespace zire
+
+namespace {
+
+// The runs the front does itself: they load, draw and write, and never open a window or
+// export a picture.
+bool RunsHere(const zire::CommandLine& line) {
+  return !line.render.empty() || line.info;
+}
+
+bool NoWindow(int, std::string* error) {
+  if (error) *error = "this run opens no window";
+  return false;
+}
+
+// Replaces this process with zire-session beside it, given the same arguments; returns only
+// when that fails, with the status of the failure.
+int HandOff(char** argv) {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::filesystem::path session = program.parent_path() / "zire-session";
+  execv(session.c_str(), argv);
+  std::fprintf(stderr, "zire: cannot start %s: %s\n", session.c_str(), std::strerror(errno));
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto line = zire::CommandLineOfProgram(argc, argv);
+  if (!line) return 2;
+  if (RunsHere(*line)) return zire::RunProgram(*line, NoWindow);
+  return HandOff(argv);
+}
