@@ -26,11 +26,11 @@ foreach(folder device device/headless device/web ui settings model view render r
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
   list(APPEND ZIRE_WEB_SOURCES ${sources})
 endforeach()
-# The desktop's entry, its PNG writer (libpng) and the loader of the picture painter (a module
+# The desktop's entries, its PNG writer (libpng) and the loader of the picture painter (a module
 # that links cairo): the browser has its own entry, the page's canvas makes the PNG files, and
 # export/web/ says that pictures are exported by the desktop program.
 list(REMOVE_ITEM ZIRE_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/main.cpp
-     ${CMAKE_SOURCE_DIR}/src/device/screenshot.cpp
+     ${CMAKE_SOURCE_DIR}/src/shell/main_front.cpp ${CMAKE_SOURCE_DIR}/src/device/screenshot.cpp
      ${CMAKE_SOURCE_DIR}/src/export/painter_module.cpp)
 
 list(REMOVE_ITEM ZIRE_WEB_SOURCES ${ZIRE_GEMMI_SOURCES})

@@ -5,7 +5,8 @@
 // A picture (--render) or the facts of a structure (--info) need no module, and a static
 // program starts without the dynamic loader: no libraries to map, no symbols to bind. A window
 // session, a script of clicks and an --export go to zire-session through exec, with the same
-// arguments and the same process.
+// arguments and the same process. It links the browser build's stand-in for the painter
+// module (export/web/painter_absent.cpp), so that the static link needs no dlopen.
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,24 +15,8 @@
 #include <filesystem>
 #include <string>
 
-#include "export/painter_module.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
-
-namespace zire {
-
-// This program is linked without the painter module's loader (the front never exports): these
-// stand in for it, so that the static link needs no dlopen.
-bool PainterAvailable(std::string* why) {
-  if (why) *why = "cannot export pictures: this run has no picture painter";
-  return false;
-}
-
-bool PaintSketch(const Sketch&, PictureFormat, int, int, std::string*, std::string* error) {
-  return PainterAvailable(error);
-}
-
-}  // namespace zire
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The painter in the browser build: there is no cairo in the browser, so pictures to publish
-// are made by the desktop program (`zire --export`); the panel entry says so.
+// are made by the desktop program (`zire --export`); the panel entry says so. The static front
+// of the desktop build links it too, as it never exports (it hands --export to zire-session).
 #include "export/painter_module.h"
 
 namespace zire {
