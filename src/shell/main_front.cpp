@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -47,6 +48,10 @@ int HandOff(char** argv) {
 int main(int argc, char** argv) {
   const auto line = zire::CommandLineOfProgram(argc, argv);
   if (!line) return 2;
-  if (RunsHere(*line)) return zire::RunProgram(*line, NoWindow);
-  return HandOff(argv);
+  if (!RunsHere(*line)) return HandOff(argv);
+  const int status = zire::RunProgram(*line, NoWindow);
+  // Every file of the run is written and closed, and the facts flushed and checked: what is
+  // left to do at exit is freeing memory that the system takes back anyway.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

@@ -2,7 +2,9 @@
 // line, then click after click turned into commands until the exit box.
 #include "shell/main_loop.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "device/mouse.h"           // WaitForInput
@@ -67,10 +69,16 @@ int ExportRun(const CommandLine& line) {
 }
 
 // The facts of the structure as one JSON object on standard output; a refused structure gives
-// nothing there, its message on standard error and status 1.
+// nothing there, its message on standard error and status 1, as does an output that cannot
+// take the object (a full disk, a closed pipe).
 int InfoRun(const CommandLine& line) {
   if (!OpenCommandLineFile(line.cellFile, true)) return 1;
   std::fputs(StructureInfoJson().c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zire: the facts cannot be written to standard output: %s\n",
+                 std::strerror(errno));
+    return 1;
+  }
   return ProblemShown() ? 1 : 0;
 }
 

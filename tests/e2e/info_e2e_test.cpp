@@ -1,6 +1,8 @@
 // `zire --info FILE`: the structure's facts as one JSON object, agreeing with the report file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,6 +75,19 @@ TEST(InfoTest, TheRangeCountsTheAtomsShownAndAFileThatCannotBeUsedGivesNoObject)
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "zire: CELL/NOSUCH.CEL: file does not exist!\n");
+}
+
+// An output that cannot take the object is a failure, not a success with nothing written.
+TEST(InfoTest, AnOutputThatCannotTakeTheObjectEndsWithStatusOne) {
+  test::TempDir dir;
+  const std::string command = "'" + std::string(ZIRE_BINARY) + "' --info NACL --workdir '" +
+                              dir.path.string() + "' >/dev/full 2>'" + (dir.path / "err").string() +
+                              "'";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(raw != -1 && WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(test::ReadText(dir.path / "err"),
+            "zire: the facts cannot be written to standard output: No space left on device\n");
 }
 
 }  // namespace
