@@ -1,8 +1,10 @@
 // Reading a text from the front: the two ways a text's lines end.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "device/text_reader.h"
 
@@ -95,6 +97,40 @@ TEST(TextCursorTest, MovingToTheLineOfAnOffsetCountsTheLinesPassed) {
       TextCursor in = Cursor("ab\r\ncd\r\ne", rules);
       in.MoveToLineOf(offset);
       EXPECT_EQ(std::pair(in.pos, in.line), want) << offset;
+    }
+  }
+}
+
+// The lines read from random texts of letters, CRs and LFs are those of a plain reading byte
+// by byte: a line ends at an LF, at a CR LF, and at a CR alone only where the rules say so.
+TEST(TextCursorTest, LinesOfRandomTextsEndWhereAByteByByteReadingEndsThem) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const size_t length = random() % 24;
+    for (size_t i = 0; i < length; ++i) text += "ab\r\n"[random() % 4];
+    for (const TextRules& rules : {kCrOrLfLines, kLfLines}) {
+      std::vector<std::string> expected;
+      std::string line;
+      int ends = 0;
+      for (size_t at = 0; at < text.size();) {
+        const bool crLf = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+        if (text[at] == '\n' || crLf || (text[at] == '\r' && rules.crAloneEndsLine)) {
+          expected.push_back(line);
+          line.clear();
+          ++ends;
+          at += crLf ? 2 : 1;
+        } else {
+          line += text[at++];
+        }
+      }
+      if (!line.empty()) expected.push_back(line);
+      TextCursor in = Cursor(text, rules);
+      std::vector<std::string> read;
+      for (std::string next; in.ReadLine(next);) read.push_back(next);
+      const std::string shown = testing::PrintToString(text);
+      EXPECT_EQ(read, expected) << shown << " CR alone ends a line: " << rules.crAloneEndsLine;
+      EXPECT_EQ(in.line, ends + 1) << shown;
     }
   }
 }
