@@ -33,10 +33,16 @@ bool NoWindow(int, std::string* error) {
 }
 
 // Replaces this process with zire-session beside it, given the same arguments; returns only
-// when that fails, with the status of the failure.
+// when that fails, with the status of the failure. Where the program's own file cannot be
+// found, nothing is started: a bare "zire-session" would be looked for in the current folder.
 int HandOff(char** argv) {
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || !program.is_absolute()) {
+    std::fprintf(stderr, "zire: cannot find the program's folder to start zire-session: %s\n",
+                 ec ? ec.message().c_str() : program.c_str());
+    return 1;
+  }
   const std::filesystem::path session = program.parent_path() / "zire-session";
   execv(session.c_str(), argv);
   std::fprintf(stderr, "zire: cannot start %s: %s\n", session.c_str(), std::strerror(errno));
