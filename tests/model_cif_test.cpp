@@ -12,6 +12,7 @@
 #include "model/cell.h"
 #include "model/cif.h"
 #include "model/generate.h"
+#include "model/reader.h"  // TextReader
 #include "model/spacegroup.h"
 #include "model_fixture.h"
 #include "shell/open.h"       // LoadSpaceGroup
@@ -339,6 +340,26 @@ TEST(CifOperationTest, GeneratorsCloseToTheirGroup) {
   EXPECT_EQ(CloseGroup(ops({"x,y,z"})).size(), 1u);
   EXPECT_TRUE(CloseGroup(ops({"x+y,y,z"})).empty());  // a shear: no finite group
   EXPECT_EQ(CloseGroup(ops({"x+1/2,y,z", "x,y+1/3,z", "x,y,z+1/4", "-x,-y,-z"})).size(), 48u);
+}
+
+// The table is searched block by block up to where its text ends: a last block cut short in
+// its operator lines ends the search, and the blocks before it are still found.
+TEST(CifOperationTest, ATableCutShortIsSearchedUpToItsEnd) {
+  const std::string p1bar = "#2 P -1\r\n   1   0   1   1  P -1\r\n 0 0 0 0 0 0 1\r\nX,Y,Z\r\n";
+  const std::string cut = "#4 P 21\r\n   1   0   0   2  P 1 21 1\r\n 0 0 0 0 0 0 1\r\nX,Y,Z";
+  const std::vector<SymOp> inverted = CloseGroup({*ParseSymOp("-x,-y,-z")});
+  auto search = [&](const std::string& table) {
+    TextReader in;
+    in.name = "ZQ.SGR";
+    in.text = table;
+    return FindTableSetting(in, inverted);
+  };
+  const std::optional<TableSetting> found = search(p1bar + cut);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->sgnr, 2);
+  EXPECT_EQ(found->setting, 1);
+  EXPECT_FALSE(search(cut));
+  EXPECT_FALSE(search(cut.substr(0, cut.find("\r\n 0"))));  // cut before its field line
 }
 
 // Closing under every product of two operations, until nothing new appears: the plain way,

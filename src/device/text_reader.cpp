@@ -74,6 +74,11 @@ std::string TextCursor::ReadRestOfLine() {
   return rest;
 }
 
+void TextCursor::SkipLine() {
+  pos = LineEndFrom(std::min(pos, text.size()));
+  SkipLineEnd();
+}
+
 std::string_view TextCursor::PeekRestOfLine() const {
   const size_t start = std::min(pos, text.size());
   return std::string_view(text).substr(start, LineEndFrom(start) - start);

@@ -57,7 +57,8 @@ struct TextCursor {
   std::string ReadRestOfLine();
   // The rest of the current line, the reader staying where it is.
   std::string_view PeekRestOfLine() const;
-  void SkipLine() { ReadRestOfLine(); }
+  // Past the rest of the current line, as ReadRestOfLine moves, without copying it.
+  void SkipLine();
   // The next whole line; false at the end of the text.
   bool ReadLine(std::string& lineText);
   // Moves on to the start of the line that holds `offset` (at or after the reader's position;

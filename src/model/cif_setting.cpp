@@ -74,7 +74,6 @@ struct TableBlock {
 std::vector<TableBlock> ReadTable(TextReader& in) {
   std::vector<TableBlock> blocks;
   std::string line;
-  std::vector<std::string> lines;
   for (size_t from = in.pos; in.ReadLine(line); from = in.pos) {
     if (line.size() < 2 || line[0] != '#' || !IsDigit(line[1])) continue;
     TableBlock block;
@@ -88,9 +87,9 @@ std::vector<TableBlock> ReadTable(TextReader& in) {
     SgBlock read;
     if (!ReadBlockParameters(in, read)) break;
     block.linesFrom = in.pos;
-    const bool whole = ReadBlockLines(in, read, lines);
+    block.lineCount = PassBlockLines(in, read);
     block.linesTo = in.pos;
-    block.lineCount = lines.size();
+    const bool whole = block.lineCount == read.nops;
     block.setting = read.setting;
     block.centric = read.centric;
     block.lattice = read.fields[kLatticeCodeField];

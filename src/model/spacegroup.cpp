@@ -105,13 +105,31 @@ bool ReadBlockParameters(TextReader& in, SgBlock& block) {
   return true;
 }
 
-bool ReadBlockLines(TextReader& in, SgBlock& block, std::vector<std::string>& operatorLines) {
+namespace {
+
+// Field k (1 to 14) of a block's field line: two columns each.
+uint8_t BlockField(std::string_view fields, size_t k) {
+  const size_t at = 2 * (k - 1);
+  return at < fields.size() ? Low8(FieldInteger(fields.substr(at, 2))) : 0;
+}
+
+void ReadBlockFields(TextReader& in, SgBlock& block) {
   const std::string fields = in.ReadRestOfLine();
-  for (size_t k = 1; k <= 14; ++k) {
-    size_t at = 2 * (k - 1);
-    block.fields[k] =
-        at < fields.size() ? Low8(FieldInteger(std::string_view(fields).substr(at, 2))) : 0;
-  }
+  for (size_t k = 1; k <= 14; ++k) block.fields[k] = BlockField(fields, k);
+}
+
+}  // namespace
+
+size_t PassBlockLines(TextReader& in, SgBlock& block) {
+  block.fields[kLatticeCodeField] = BlockField(in.PeekRestOfLine(), kLatticeCodeField);
+  in.SkipLine();
+  size_t passed = 0;
+  for (; passed < block.nops && !in.AtEnd(); ++passed) in.SkipLine();
+  return passed;
+}
+
+bool ReadBlockLines(TextReader& in, SgBlock& block, std::vector<std::string>& operatorLines) {
+  ReadBlockFields(in, block);
   operatorLines.clear();
   std::string line;
   for (int i = 0; i < block.nops; ++i) {

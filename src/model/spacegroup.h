@@ -58,6 +58,10 @@ void SetupCentring();
 // and the operator lines, false when the block is cut short.
 bool ReadBlockParameters(TextReader& in, SgBlock& block);
 bool ReadBlockLines(TextReader& in, SgBlock& block, std::vector<std::string>& operatorLines);
+// The same reading of the operator lines, passed over rather than kept, of which only the
+// lattice code of the field line is read: how many of the block's operator lines the table
+// holds.
+size_t PassBlockLines(TextReader& in, SgBlock& block);
 
 OperatorText SplitOperator(std::string_view line);
 Fractional ApplyOperator(std::string_view cx, std::string_view cy, std::string_view cz, float x,
