@@ -105,6 +105,23 @@ TEST_F(MouseTest, TheMainScreenWaitsForPressesKeysWheelAndDrops) {
   EXPECT_EQ(GetMouse().x, 20);
 }
 
+// The pointer may move on after the release before the program looks (a window's events
+// come in batches): the drag still ends where its button went up.
+TEST_F(MouseTest, ADragEndsWhereItsButtonWentUpNotWhereThePointerWentAfter) {
+  Script("wait 1\nwait 1\n");
+  PointerMoved(100, 100);
+  ButtonDown(kLeftIndex);
+  const InputEvent press = WaitForInput();
+  ASSERT_EQ(press.kind, InputEvent::Kind::Press);
+  PointerMoved(150, 120);
+  ButtonUp(kLeftIndex);
+  PointerMoved(600, 470);
+  const PointerStep end = FollowPress(kLeftButton);
+  EXPECT_FALSE(end.held);
+  EXPECT_EQ(std::make_pair(end.x, end.y), std::make_pair(150, 120));
+  EXPECT_EQ(GetMouse().x, 600);  // the pointer itself is where it went
+}
+
 TEST_F(MouseTest, SpecialKeysAreNoCharacters) {
   Script("key Up\nkey F1\nkey End\ntype a\n");
   for (int want : {int{kKeyUp}, int{kKeyF1}, int{kKeyEnd}}) {

@@ -87,6 +87,8 @@ void ButtonUp(int button) {
   if (button < kLeftIndex || button > kMiddleIndex) return;
   inputState.buttons &= ~(1 << button);
   inputState.taken &= ~(1 << button);
+  inputState.releaseX = inputState.x;
+  inputState.releaseY = inputState.y;
 }
 
 void KeyTyped(int key) {

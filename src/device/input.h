@@ -17,6 +17,9 @@ struct InputState {
   int taken = 0;               // buttons down whose press a screen took: seen up until released
   int leftPresses = 0;         // left presses since the last GetPress
   int pressX = 0, pressY = 0;  // position of the last press
+  // Position where a button last went up: a drag ends there, wherever the pointer went after
+  // the release and before the program looked.
+  int releaseX = 0, releaseY = 0;
   // How far the pointer went from the last press while a button was down, on either axis:
   // a motion out and back between two polls still shows here.
   int travel = 0;

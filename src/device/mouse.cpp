@@ -19,6 +19,8 @@ void ReleaseSeenClick() {
     in.click = InputState::Click::None;
     in.buttons = 0;
     in.taken = 0;
+    in.releaseX = in.x;  // a click goes up where it went down
+    in.releaseY = in.y;
   }
 }
 
@@ -178,7 +180,10 @@ PointerStep FollowPress(int button) {
   // The same press: still down, and not let go and pressed again since.
   auto held = [&] { return (in.buttons & button) != 0 && (in.pressed & button) == 0; };
   if (MousePresent() && held() && in.click == InputState::Click::None) PumpInput(true);
-  return {in.x, in.y, MousePresent() && held(), in.travel};
+  if (!MousePresent()) return {in.x, in.y, false, in.travel};
+  // A press that ended was let go where the button went up.
+  if (!held()) return {in.releaseX, in.releaseY, false, in.travel};
+  return {in.x, in.y, true, in.travel};
 }
 
 void AdaptMouseToGraphics(int, int) {
