@@ -41,6 +41,7 @@ bool TextCursor::LineEndAt(size_t at) const {
 
 size_t TextCursor::LineEndFrom(size_t at) const {
   for (size_t end = at; end < text.size(); ++end) {
+    if (static_cast<unsigned char>(text[end]) > '\r') continue;  // most characters, at once
     if (IsLineEndChar(text[end]) && LineEndAt(end)) return end;
   }
   return text.size();

@@ -18,13 +18,21 @@ std::vector<std::string> SplitLines(std::string_view text,
                                     size_t maxLength = std::string_view::npos);
 
 struct TextRules {
-  std::string_view blanks;  // part the tokens of a line
+  std::string_view blanks;  // part the tokens of a line: spaces and control characters only
   bool crAloneEndsLine;     // else a CR alone ends the tokens of its line, but not the line
 };
 // Lines end with CR LF, LF or a CR alone; blanks and tabs part the tokens.
 inline constexpr TextRules kCrOrLfLines{" \t", true};
 // Lines end with LF (or CR LF); form feeds and vertical tabs part the tokens as well.
 inline constexpr TextRules kLfLines{" \t\f\v", false};
+// Every blank of a rule is a space or a control character (the token scans rely on it).
+constexpr bool BlanksAreSpaceOrControl(const TextRules& rules) {
+  for (const char c : rules.blanks) {
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  }
+  return true;
+}
+static_assert(BlanksAreSpaceOrControl(kCrOrLfLines) && BlanksAreSpaceOrControl(kLfLines));
 
 // The text a cursor reads, as a view: the cursor's own (a string assigned to it) or one
 // shared with every other reader of the same data file. A view alone cannot be assigned, so
@@ -69,7 +77,11 @@ struct TextCursor {
   std::string_view NextToken(bool withinLine = false);
 
  private:
-  bool IsBlank(char c) const { return rules.blanks.find(c) != std::string_view::npos; }
+  // Blanks are spaces and control characters (see the rules above): any other character is
+  // known at one comparison.
+  bool IsBlank(char c) const {
+    return static_cast<unsigned char>(c) <= ' ' && rules.blanks.find(c) != std::string_view::npos;
+  }
   bool LineEndAt(size_t at) const;
   size_t LineEndFrom(size_t at) const;  // the first line end at or after `at`, or the end
   void SkipLineEnd();                   // at a line end: past it, to the start of the next line
