@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <gemmi/elem.hpp>      // find_element: element symbols
 #include <gemmi/symmetry.hpp>  // parse_triplet, symops_from_hall, find_spacegroup_by_name
-#include <set>
 
 #include "model/reader.h"  // ParseReal
 
@@ -109,6 +109,39 @@ std::optional<SymOp> Product(const SymOp& a, const SymOp& b) {
   }
   return c;
 }
+
+// Operations found so far, each kept once in a list and looked up through an open-addressing
+// table of indices into it, hashed on every entry: no node to allocate and no ordered
+// comparisons per lookup, as a tree set would need. Sized for `most` operations, never more.
+class OpTable {
+ public:
+  explicit OpTable(size_t most) {
+    size_t size = 8;
+    while (size < 2 * most + 2) size *= 2;
+    slots_.assign(size, kEmpty);
+  }
+  // Adds `op` to `list` (the list of this table) unless the table holds it already.
+  void Insert(const SymOp& op, std::vector<SymOp>& list) {
+    size_t& slot = SlotOf(op, list);
+    if (slot != kEmpty) return;
+    slot = list.size();
+    list.push_back(op);
+  }
+  bool Holds(const SymOp& op, const std::vector<SymOp>& list) { return SlotOf(op, list) != kEmpty; }
+
+ private:
+  static constexpr size_t kEmpty = static_cast<size_t>(-1);
+  size_t& SlotOf(const SymOp& op, const std::vector<SymOp>& list) {
+    uint64_t hash = 1469598103934665603ULL;  // FNV-1a over the entries
+    for (const int v : op.rot) hash = (hash ^ static_cast<uint32_t>(v)) * 1099511628211ULL;
+    for (const int v : op.tran) hash = (hash ^ static_cast<uint32_t>(v)) * 1099511628211ULL;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = static_cast<size_t>(hash ^ (hash >> 29)) & mask;; i = (i + 1) & mask) {
+      if (slots_[i] == kEmpty || list[slots_[i]] == op) return slots_[i];
+    }
+  }
+  std::vector<size_t> slots_;
+};
 
 // The axes a cell of the hexagonal family is given in: 'R' for a = b = c and
 // alpha = beta = gamma != 90 (rhombohedral), 'H' for a = b and gamma = 120 (hexagonal), else 0.
@@ -281,20 +314,23 @@ std::vector<SymOp> CloseGroup(const std::vector<SymOp>& ops) {
   for (const SymOp& op : ops) {
     if (std::abs(Determinant(op.rot)) != 1) return {};
   }
-  std::set<SymOp> listed(ops.begin(), ops.end());
-  listed.insert(Identity());
+  std::vector<SymOp> listed;
+  OpTable listedTable(ops.size() + 1);
+  listedTable.Insert(Identity(), listed);
+  for (const SymOp& op : ops) listedTable.Insert(op, listed);
   const size_t limit = std::max(listed.size(), static_cast<size_t>(kMaxGroupOrder));
-  std::set<SymOp> seen{Identity()};
-  std::vector<SymOp> group{Identity()};
+  std::vector<SymOp> group;
+  OpTable seen(limit + 1);
+  seen.Insert(Identity(), group);
   std::vector<SymOp> generators;
   auto add = [&](const SymOp& a, const SymOp& b) {
     std::optional<SymOp> c = Product(a, b);
     if (!c) return false;
-    if (seen.insert(*c).second) group.push_back(*c);
+    seen.Insert(*c, group);
     return group.size() <= limit;
   };
   for (const SymOp& op : ops) {
-    if (seen.count(op)) continue;
+    if (seen.Holds(op, group)) continue;
     generators.push_back(op);
     // What the group held is closed under the earlier generators; it needs the new one.
     const size_t held = group.size();
@@ -307,7 +343,8 @@ std::vector<SymOp> CloseGroup(const std::vector<SymOp>& ops) {
       }
     }
   }
-  return {seen.begin(), seen.end()};
+  std::sort(group.begin(), group.end());
+  return group;
 }
 
 std::array<double, 3> ApplySymOp(const SymOp& op, const std::array<double, 3>& p) {
