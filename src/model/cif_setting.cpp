@@ -59,22 +59,34 @@ bool IsDigit(char c) {
 }
 
 // A block of the table: what the search compares, and where in the text its lines lie (read
-// again only for a block whose group has the order sought).
+// again only for a block whose group has the order sought, and its symbol only for the block
+// found). Kept small: the table has hundreds of blocks.
 struct TableBlock {
   size_t headerFrom = 0, headerTo = 0;  // its header line
+  size_t parametersFrom = 0;            // its parameter line
+  size_t linesFrom = 0, linesTo = 0;    // from its line of fields to past its last operator line
   int sgnr = 0;
-  int setting = 0, centric = 0, lattice = 0;
-  std::string symbol;
-  size_t lineCount = 0;
-  size_t linesFrom = 0, linesTo = 0;  // from its line of fields to past its last operator line
+  uint8_t setting = 0, centric = 0, lattice = 0;
+  uint8_t lineCount = 0;  // operator lines present, at most the block's count
 };
+
+// How many number signs a text has: at least as many as its blocks have headers.
+size_t NumberSigns(std::string_view text) {
+  size_t count = 0;
+  for (size_t at = text.find('#'); at != std::string_view::npos; at = text.find('#', at + 1)) {
+    ++count;
+  }
+  return count;
+}
 
 // Every block of the table in file order, each read by the lookup's own reader; a header is
 // a line that starts with "#" and a number (the layout of scripts/make_sgr.py).
 std::vector<TableBlock> ReadTable(TextReader& in) {
   std::vector<TableBlock> blocks;
-  std::string line;
-  for (size_t from = in.pos; in.ReadLine(line); from = in.pos) {
+  blocks.reserve(NumberSigns(in.text));  // room for every block at once, not grown block by block
+  for (size_t from = in.pos; !in.AtEnd(); from = in.pos) {
+    const std::string_view line = in.PeekRestOfLine();
+    in.SkipLine();
     if (line.size() < 2 || line[0] != '#' || !IsDigit(line[1])) continue;
     TableBlock block;
     block.headerFrom = from;
@@ -82,23 +94,32 @@ std::vector<TableBlock> ReadTable(TextReader& in) {
     long number = 0;
     size_t end = 1;
     while (end < line.size() && IsDigit(line[end]) && end < 5) ++end;
-    if (!ParseInteger(std::string_view(line).substr(1, end - 1), number)) continue;
+    if (!ParseInteger(line.substr(1, end - 1), number)) continue;
     block.sgnr = static_cast<int>(number);
+    block.parametersFrom = in.pos;
     SgBlock read;
     if (!ReadBlockParameters(in, read)) break;
     block.linesFrom = in.pos;
-    block.lineCount = PassBlockLines(in, read);
+    block.lineCount = static_cast<uint8_t>(PassBlockLines(in, read));
     block.linesTo = in.pos;
-    const bool whole = block.lineCount == read.nops;
     block.setting = read.setting;
     block.centric = read.centric;
     block.lattice = read.fields[kLatticeCodeField];
-    const size_t symbol = read.symbol.find_first_not_of(" \t");
-    block.symbol = symbol == std::string::npos ? "" : read.symbol.substr(symbol);
-    blocks.push_back(std::move(block));
-    if (!whole) break;
+    blocks.push_back(block);
+    if (block.lineCount != read.nops) break;  // the table ends within this block
   }
   return blocks;
+}
+
+// The symbol of a block's parameter line, read again as when the table was read, without its
+// leading blanks.
+std::string BlockSymbol(const TableBlock& b, std::string_view table) {
+  TextReader part;
+  part.text = std::string(table.substr(b.parametersFrom, b.linesFrom - b.parametersFrom));
+  SgBlock read;
+  ReadBlockParameters(part, read);
+  const size_t symbol = read.symbol.find_first_not_of(" \t");
+  return symbol == std::string::npos ? "" : read.symbol.substr(symbol);
 }
 
 // Whether the cell file's "RGNR sgnr/setting" finds block `index`: the first block in file
@@ -137,7 +158,7 @@ std::optional<TableSetting> SearchTable(const std::vector<TableBlock>& blocks,
     if (order != group.size()) continue;  // cannot be the same set
     if (BlockGroup(BlockLines(b, table), b.centric, b.lattice) != group) continue;
     if (!LookupFinds(blocks, table, i)) continue;
-    return TableSetting{b.sgnr, b.setting, b.symbol};
+    return TableSetting{b.sgnr, b.setting, BlockSymbol(b, table)};
   }
   return std::nullopt;
 }
