@@ -128,8 +128,9 @@ bool LookupFinds(const std::vector<TableBlock>& blocks, std::string_view table, 
   const TableBlock& wanted = blocks[index];
   for (size_t i = 0; i < blocks.size(); ++i) {
     const TableBlock& b = blocks[i];
+    if (b.setting != wanted.setting) continue;  // the cheaper test first
     const std::string_view header = table.substr(b.headerFrom, b.headerTo - b.headerFrom);
-    if (HasBlockKey(header, wanted.sgnr) && b.setting == wanted.setting) {
+    if (HasBlockKey(header, wanted.sgnr)) {
       return i == index;
     }
   }
