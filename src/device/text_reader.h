@@ -78,9 +78,13 @@ struct TextCursor {
 
  private:
   // Blanks are spaces and control characters (see the rules above): any other character is
-  // known at one comparison.
+  // known at one comparison, and the few blanks of a rule are compared in place.
   bool IsBlank(char c) const {
-    return static_cast<unsigned char>(c) <= ' ' && rules.blanks.find(c) != std::string_view::npos;
+    if (static_cast<unsigned char>(c) > ' ') return false;
+    for (const char blank : rules.blanks) {
+      if (c == blank) return true;
+    }
+    return false;
   }
   bool LineEndAt(size_t at) const;
   size_t LineEndFrom(size_t at) const;  // the first line end at or after `at`, or the end
