@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/line_feeds.h"
 #include "device/text_reader.h"
 
 namespace zire {
@@ -132,6 +133,32 @@ TEST(TextCursorTest, LinesOfRandomTextsEndWhereAByteByByteReadingEndsThem) {
       EXPECT_EQ(read, expected) << shown << " CR alone ends a line: " << rules.crAloneEndsLine;
       EXPECT_EQ(in.line, ends + 1) << shown;
     }
+  }
+}
+
+// The line feeds of random texts, long enough to span several of the counter's stretches of
+// 255 bytes, counted as a plain reading counts them; and whether a CR stands without an LF
+// after it, at a stretch's edge and at the text's end included.
+TEST(TextCursorTest, LineFeedsOfLongRandomTextsAreCountedAsByteByByte) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const size_t length = random() % 1100;
+    const bool pairedOnly = round % 2 == 0;  // half the texts: every CR in a CR LF
+    for (size_t i = 0; i < length; ++i) {
+      const char c = "ab\r\n"[random() % 4];
+      text += c == '\r' && pairedOnly ? std::string("\r\n") : std::string(1, c);
+    }
+    if (round % 7 == 0 && !text.empty()) text.back() = '\r';  // a CR last of all
+    size_t feeds = 0;
+    bool lone = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      feeds += text[i] == '\n';
+      lone = lone || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    }
+    const LineFeeds counted = CountLineFeeds(text);
+    EXPECT_EQ(counted.count, feeds) << testing::PrintToString(text);
+    EXPECT_EQ(counted.onlyPairedCr, !lone) << testing::PrintToString(text);
   }
 }
 

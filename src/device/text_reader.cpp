@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "device/line_feeds.h"
+
 namespace zire {
 
 namespace {
@@ -20,14 +22,6 @@ size_t Digits(std::string_view text) {
   size_t n = 0;
   while (n < text.size() && IsDigit(text[n])) ++n;
   return n;
-}
-
-// Whether every CR of `text` is the first half of a CR LF within it.
-bool OnlyPairedCr(std::string_view text) {
-  for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 2)) {
-    if (cr + 1 >= text.size() || text[cr + 1] != '\n') return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -109,13 +103,15 @@ bool TextCursor::ReadLine(std::string& lineText) {
 void TextCursor::MoveToLineOf(size_t offset) {
   const std::string_view passed = std::string_view(text).substr(
       std::min(pos, text.size()), std::min(offset, text.size()) - std::min(pos, offset));
-  if (offset <= text.size() && OnlyPairedCr(passed)) {
-    // LF or CR LF ends every line here: count the LFs at once.
-    const size_t lastEnd = passed.rfind('\n');
-    if (lastEnd == std::string_view::npos) return;
-    for (size_t lf = passed.find('\n'); lf <= lastEnd; lf = passed.find('\n', lf + 1)) ++line;
-    pos += lastEnd + 1;
-    return;
+  if (offset <= text.size()) {
+    // Where LF or CR LF ends every line passed, the LFs are counted at once.
+    const LineFeeds feeds = CountLineFeeds(passed);
+    if (feeds.onlyPairedCr) {
+      if (feeds.count == 0) return;
+      line += static_cast<int>(feeds.count);
+      pos += passed.rfind('\n') + 1;
+      return;
+    }
   }
   while (!AtEnd()) {
     const size_t end = LineEndFrom(pos);
