@@ -62,9 +62,13 @@ std::string TextCursor::ReadChars(size_t n) {
 }
 
 std::string TextCursor::ReadRestOfLine() {
+  return std::string(TakeRestOfLine());
+}
+
+std::string_view TextCursor::TakeRestOfLine() {
   const size_t start = std::min(pos, text.size());
   pos = LineEndFrom(start);
-  std::string rest(text.substr(start, pos - start));
+  const std::string_view rest = std::string_view(text).substr(start, pos - start);
   SkipLineEnd();
   return rest;
 }

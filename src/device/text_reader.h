@@ -65,6 +65,8 @@ struct TextCursor {
   std::string ReadRestOfLine();
   // The rest of the current line, the reader staying where it is.
   std::string_view PeekRestOfLine() const;
+  // The rest of the current line as ReadRestOfLine moves past it, without copying it.
+  std::string_view TakeRestOfLine();
   // Past the rest of the current line, as ReadRestOfLine moves, without copying it.
   void SkipLine();
   // The next whole line; false at the end of the text.

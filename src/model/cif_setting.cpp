@@ -85,8 +85,7 @@ std::vector<TableBlock> ReadTable(TextReader& in) {
   std::vector<TableBlock> blocks;
   blocks.reserve(NumberSigns(in.text));  // room for every block at once, not grown block by block
   for (size_t from = in.pos; !in.AtEnd(); from = in.pos) {
-    const std::string_view line = in.PeekRestOfLine();
-    in.SkipLine();
+    const std::string_view line = in.TakeRestOfLine();
     if (line.size() < 2 || line[0] != '#' || !IsDigit(line[1])) continue;
     TableBlock block;
     block.headerFrom = from;
@@ -98,7 +97,8 @@ std::vector<TableBlock> ReadTable(TextReader& in) {
     block.sgnr = static_cast<int>(number);
     block.parametersFrom = in.pos;
     SgBlock read;
-    if (!ReadBlockParameters(in, read)) break;
+    if (!ReadBlockNumbers(in, read)) break;
+    in.SkipLine();  // the symbol, read again for the block found only
     block.linesFrom = in.pos;
     block.lineCount = static_cast<uint8_t>(PassBlockLines(in, read));
     block.linesTo = in.pos;

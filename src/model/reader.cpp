@@ -46,6 +46,17 @@ bool ParseReal(std::string_view text, double& value) {
 
 bool ParseInteger(std::string_view text, long& value) {
   text = TrimBlanks(text);
+  if (!text.empty() && text.size() <= 9) {  // the usual few digits, at once
+    long v = 0;
+    size_t digits = 0;
+    for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+      v = 10 * v + (text[digits] - '0');
+    }
+    if (digits == text.size()) {
+      value = v;
+      return true;
+    }
+  }
   if (!IsIntegerSyntax(text)) return false;
   text = WithoutPlus(text);
   long v = 0;

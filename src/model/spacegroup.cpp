@@ -95,13 +95,18 @@ std::vector<std::array<int, 3>> CentringTranslations(int latticeCode) {
   }
 }
 
-bool ReadBlockParameters(TextReader& in, SgBlock& block) {
+bool ReadBlockNumbers(TextReader& in, SgBlock& block) {
   if (in.AtEnd()) return false;
   block.setting = Low8(in.ReadInteger(kIntMin, kIntMax));
   in.ReadInteger(kIntMin, kIntMax);  // not used by this system
   block.centric = Low8(in.ReadInteger(kIntMin, kIntMax));
   block.nops = Low8(in.ReadInteger(kIntMin, kIntMax));
-  block.symbol = in.ReadRestOfLine().substr(0, 255);
+  return true;
+}
+
+bool ReadBlockParameters(TextReader& in, SgBlock& block) {
+  if (!ReadBlockNumbers(in, block)) return false;
+  block.symbol = std::string(in.TakeRestOfLine().substr(0, 255));
   return true;
 }
 
@@ -121,8 +126,7 @@ void ReadBlockFields(TextReader& in, SgBlock& block) {
 }  // namespace
 
 size_t PassBlockLines(TextReader& in, SgBlock& block) {
-  block.fields[kLatticeCodeField] = BlockField(in.PeekRestOfLine(), kLatticeCodeField);
-  in.SkipLine();
+  block.fields[kLatticeCodeField] = BlockField(in.TakeRestOfLine(), kLatticeCodeField);
   size_t passed = 0;
   for (; passed < block.nops && !in.AtEnd(); ++passed) in.SkipLine();
   return passed;

@@ -57,6 +57,8 @@ void SetupCentring();
 // centric, operator count, the symbol), false when the table ends first; then the field line
 // and the operator lines, false when the block is cut short.
 bool ReadBlockParameters(TextReader& in, SgBlock& block);
+// The numbers of the parameter line alone, the reader staying on its symbol.
+bool ReadBlockNumbers(TextReader& in, SgBlock& block);
 bool ReadBlockLines(TextReader& in, SgBlock& block, std::vector<std::string>& operatorLines);
 // The same reading of the operator lines, passed over rather than kept, of which only the
 // lattice code of the field line is read: how many of the block's operator lines the table
