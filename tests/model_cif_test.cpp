@@ -11,6 +11,7 @@
 
 #include "model/cell.h"
 #include "model/cif.h"
+#include "model/cif_symmetry.h"  // GroupOfName, GroupOfNumber
 #include "model/generate.h"
 #include "model/reader.h"  // TextReader
 #include "model/spacegroup.h"
@@ -340,6 +341,26 @@ TEST(CifOperationTest, GeneratorsCloseToTheirGroup) {
   EXPECT_EQ(CloseGroup(ops({"x,y,z"})).size(), 1u);
   EXPECT_TRUE(CloseGroup(ops({"x+y,y,z"})).empty());  // a shear: no finite group
   EXPECT_EQ(CloseGroup(ops({"x+1/2,y,z", "x,y+1/3,z", "x,y,z+1/4", "-x,-y,-z"})).size(), 48u);
+}
+
+// A named group is taken without closing it: every group a name or a number gives, in both
+// axes of the rhombohedral lattices, is closed already and in CloseGroup's order. (A name of
+// gemmi's table that the reader does not take, "C 2 2 21a)", gives no group to take.)
+TEST(CifOperationTest, EveryNamedGroupIsWholeAndInOrderAlready) {
+  const std::array<double, 6> cubic{5, 5, 5, 90, 90, 90}, rhombohedral{5, 5, 5, 80, 80, 80};
+  for (const std::array<double, 6>& cell : {cubic, rhombohedral}) {
+    for (const gemmi::SpaceGroup& sg : gemmi::spacegroup_tables::main) {
+      const std::optional<NamedGroup> group = GroupOfName(sg.xhm(), cell);
+      if (group) {
+        EXPECT_EQ(CloseGroup(group->ops), group->ops) << sg.xhm();
+      }
+    }
+    for (int number = 1; number <= 230; ++number) {
+      const std::optional<NamedGroup> group = GroupOfNumber(number, cell);
+      ASSERT_TRUE(group) << number;
+      EXPECT_EQ(CloseGroup(group->ops), group->ops) << number;
+    }
+  }
 }
 
 // The table is searched block by block up to where its text ends: a last block cut short in

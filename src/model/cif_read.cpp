@@ -98,6 +98,7 @@ struct Symmetry {
   std::vector<SymOp> ops;
   std::string name;
   bool given = true;
+  bool closed = false;  // ops are a whole group in order already (a named group)
 };
 
 Symmetry ReadSymmetry(cif::Block& block, const std::string& file,
@@ -133,6 +134,7 @@ Symmetry ReadSymmetry(cif::Block& block, const std::string& file,
       Problem(file, "unknown space group '" + Printable(hm.empty() ? number : hm, 30) + "'!");
     sym.ops = std::move(group->ops);
     sym.name = std::move(group->name);
+    sym.closed = true;
   } else {
     sym.ops = {IdentityOp()};
     sym.name = "P 1";
@@ -294,7 +296,7 @@ CifStructure ReadCif(const fs::path& path) {
     s.cell = ReadCell(block, file);
     s.sites = ReadSites(block, file, s.cell);
     Symmetry sym = ReadSymmetry(block, file, s.cell);
-    s.group = CloseGroup(sym.ops);
+    s.group = sym.closed ? std::move(sym.ops) : CloseGroup(sym.ops);
     if (s.group.empty()) Problem(file, "symmetry operations make no space group!");
     s.symmetry = sym.name;
     s.symmetryGiven = sym.given;

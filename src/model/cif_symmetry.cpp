@@ -261,7 +261,9 @@ const gemmi::SpaceGroup* SpaceGroupOfNumber(int number, const std::array<double,
 }
 
 NamedGroup Named(const gemmi::SpaceGroup& sg) {
-  return NamedGroup{FromGemmi(sg.operations()), sg.xhm()};
+  std::vector<SymOp> ops = FromGemmi(sg.operations());
+  std::sort(ops.begin(), ops.end());
+  return NamedGroup{std::move(ops), sg.xhm()};
 }
 
 }  // namespace

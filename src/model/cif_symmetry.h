@@ -14,6 +14,8 @@
 namespace zire {
 
 struct NamedGroup {
+  // The whole group of a space group of gemmi's table, in CloseGroup's order: closing it
+  // gives it back unchanged, so a reader may take it as it is.
   std::vector<SymOp> ops;
   std::string name;  // gemmi's name of the setting ("R 3 c:H")
 };
