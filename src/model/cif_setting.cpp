@@ -2,7 +2,6 @@
 // of the cell for a CIF whose setting the table lacks (see cif.h).
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "device/failure.h"
 #include "model/cif.h"
@@ -126,11 +125,12 @@ std::string BlockSymbol(const TableBlock& b, std::string_view table) {
 // order whose header holds the key and whose setting is the one asked for.
 bool LookupFinds(const std::vector<TableBlock>& blocks, std::string_view table, size_t index) {
   const TableBlock& wanted = blocks[index];
+  const std::string key = BlockKey(wanted.sgnr);
   for (size_t i = 0; i < blocks.size(); ++i) {
     const TableBlock& b = blocks[i];
     if (b.setting != wanted.setting) continue;  // the cheaper test first
     const std::string_view header = table.substr(b.headerFrom, b.headerTo - b.headerFrom);
-    if (HasBlockKey(header, wanted.sgnr)) {
+    if (HasBlockKey(header, key)) {
       return i == index;
     }
   }
@@ -175,16 +175,19 @@ std::vector<SymOp> BlockGroup(const std::vector<std::string>& operatorLines, int
                               int latticeCode) {
   std::vector<Tran> centring = CentringTranslations(latticeCode);
   centring.insert(centring.begin(), Tran{0, 0, 0});
-  std::set<SymOp> group;
+  std::vector<SymOp> group;
+  group.reserve(operatorLines.size() * centring.size() * 2);
   for (const std::string& line : operatorLines) {
     std::optional<SymOp> op = LineOperation(line);
     if (!op) return {};
     for (const Tran& t : centring) {
-      group.insert(Shifted(*op, t));
-      if (centric == 1) group.insert(Shifted(Negated(*op), t));
+      group.push_back(Shifted(*op, t));
+      if (centric == 1) group.push_back(Shifted(Negated(*op), t));
     }
   }
-  return {group.begin(), group.end()};
+  std::sort(group.begin(), group.end());
+  group.erase(std::unique(group.begin(), group.end()), group.end());
+  return group;
 }
 
 std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group) {

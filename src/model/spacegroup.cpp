@@ -25,7 +25,7 @@ constexpr long kIntMin = -2147483647L - 1, kIntMax = 2147483647L;
 // of `sgnr` (or to the end): the table is searched without reading the other groups' lines.
 void SkipToKeyLine(TextReader& in, int sgnr) {
   const std::string_view text = in.text;
-  const std::string key = "#" + std::to_string(sgnr);
+  const std::string key = BlockKey(sgnr);
   size_t at = text.find(key, in.pos);
   while (at != std::string_view::npos) {
     const size_t after = at + key.size();
@@ -65,8 +65,15 @@ bool IsOneOf(char c, std::string_view set) {
 
 }  // namespace
 
+std::string BlockKey(int sgnr) {
+  return "#" + std::to_string(sgnr);
+}
+
 bool HasBlockKey(std::string_view line, int sgnr) {
-  const std::string key = "#" + std::to_string(sgnr);
+  return HasBlockKey(line, BlockKey(sgnr));
+}
+
+bool HasBlockKey(std::string_view line, std::string_view key) {
   for (size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
     const size_t after = at + key.size();
     if (after == line.size() || line[after] < '0' || line[after] > '9') return true;

@@ -48,6 +48,9 @@ SgBlock ReadSpaceGroupBlock(TextReader& in, int sgnr, uint8_t setting,
 // Whether `line` is a header of the blocks of `sgnr` as the lookup finds it: "#14" not
 // followed by another digit, so that "#1" does not find the headers of 12, 100 or 199.
 bool HasBlockKey(std::string_view line, int sgnr);
+// The same with the key made once for many lines.
+std::string BlockKey(int sgnr);
+bool HasBlockKey(std::string_view line, std::string_view key);
 // The lattice translations of a lattice code of the table, in 24ths of the cell edges.
 std::vector<std::array<int, 3>> CentringTranslations(int latticeCode);
 // The centring of the selected block as vectors of the generation.
