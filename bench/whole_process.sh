@@ -15,14 +15,22 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$zire" --render "$work/warm.png" --workdir "$work/w" NACL  # sets the work folder up
+# Each render is paired with a run of /bin/true: this machine's speed drifts, and the figure
+# of the trivial program taken in the same minutes tells quick minutes from slow ones.
 times=()
+baseline=()
 for _ in $(seq "$runs"); do
+  start=${EPOCHREALTIME//[!0-9]/}
+  /bin/true
+  baseline+=($(( ${EPOCHREALTIME//[!0-9]/} - start )))
   start=${EPOCHREALTIME//[!0-9]/}
   "$zire" --render "$work/nacl.png" --workdir "$work/w" NACL
   times+=($(( ${EPOCHREALTIME//[!0-9]/} - start )))
 done
-median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
-echo "render NACL: median $((median / 1000)).$(printf '%03d' $((median % 1000))) ms over $runs runs"
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+ms() { echo "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000))) ms"; }
+echo "render NACL: median $(ms "$(median "${times[@]}")") over $runs runs" \
+  "(/bin/true: $(ms "$(median "${baseline[@]}")") in the same minutes)"
 
 mapfile -t cells < <(cd "$here/data/CELL" && ls -- *.CEL)
 start=${EPOCHREALTIME//[!0-9]/}
