@@ -2,7 +2,8 @@
 // single pixels.
 #include "device/graphics.h"
 
-#include <memory>  // std::construct_at, std::destroy_at
+#include <cstring>  // std::memset
+#include <memory>   // std::construct_at, std::destroy_at
 
 #include "device/graphics_internal.h"
 #include "device/map_ahead.h"
@@ -14,6 +15,10 @@ ScreenPixels gScreenPixels;
 namespace raster {
 
 GraphicsState gState;  // declared in graphics_internal.h for the other graphics files
+
+void SetBytes(uint8_t* at, uint8_t ink, std::size_t count) {
+  std::memset(at, ink, count);
+}
 
 }  // namespace raster
 

@@ -9,7 +9,6 @@
 #include <algorithm>  // std::min, std::max, std::swap
 #include <cstddef>    // std::ptrdiff_t, std::size_t
 #include <cstdint>
-#include <cstring>  // std::memset
 
 #include "device/graphics.h"
 
@@ -73,6 +72,11 @@ inline void Plot(const Box& clip, i64 x, i64 y, uint8_t ink) {
   gState.dirty = true;
 }
 
+// `count` bytes of `ink` from `at`, through the C library's memset: inlined where a span's
+// length is known to be short, gcc stores it eight bytes a step (rep stosq), which costs
+// more on the usual span of a panel, a few hundred pixels.
+void SetBytes(uint8_t* at, uint8_t ink, std::size_t count);
+
 // Row y from x1 to x2 (any order), clipped.
 inline void FillSpan(const Box& clip, i64 y, i64 x1, i64 x2, uint8_t ink) {
   if (y < clip.top || y > clip.bottom) return;
@@ -80,7 +84,7 @@ inline void FillSpan(const Box& clip, i64 y, i64 x1, i64 x2, uint8_t ink) {
   x1 = std::max(x1, clip.left);
   x2 = std::min(x2, clip.right);
   if (x1 > x2) return;
-  std::memset(PixelAt(x1, y), ink, static_cast<std::size_t>(x2 - x1 + 1));
+  SetBytes(PixelAt(x1, y), ink, static_cast<std::size_t>(x2 - x1 + 1));
   gState.dirty = true;
 }
 
