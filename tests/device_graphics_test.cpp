@@ -515,6 +515,43 @@ TEST_F(GraphicsTest, FloodFillStaysInTheClipBoxAndEndsWhenFillIsBorder) {
   EXPECT_EQ(PixelsOf(4).size(), 2500u);
 }
 
+// Random walls of the border colour, filled again and again from random seeds, some with a
+// clip box: each fill gives exactly the pixels a breadth-first search of 4-neighbours finds,
+// so nothing one fill marked is taken for filled by the next.
+TEST_F(GraphicsTest, FloodFillsOfRandomWallsMatchASearchPixelByPixel) {
+  std::srand(7);
+  auto& pixels = Graphics().pixels;
+  for (int round = 0; round < 12; ++round) {
+    const int density = 20 + round * 4;  // percent of wall pixels: open plains to narrow mazes
+    for (auto& p : pixels) p = std::rand() % 100 < density ? 4 : static_cast<uint8_t>(round % 3);
+    const bool clipped = round % 2 == 1;
+    const int left = clipped ? 64 + round : 0, top = clipped ? 30 : 0;
+    const int right = clipped ? 300 + round * 7 : kScreenWidth - 1, bottom = clipped ? 400 : 479;
+    SetViewPort(left, top, right, bottom, true);
+    const int seedX = left + std::rand() % (right - left + 1);
+    const int seedY = top + std::rand() % (bottom - top + 1);
+    std::vector<uint8_t> expected(pixels.begin(), pixels.end());
+    if (expected[static_cast<size_t>(seedY * kScreenWidth + seedX)] != 4) {
+      std::vector<Point> todo{{seedX, seedY}};
+      std::vector<bool> seen(expected.size());
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        const auto at = static_cast<size_t>(y * kScreenWidth + x);
+        if (x < left || x > right || y < top || y > bottom || seen[at] || expected[at] == 4) {
+          continue;
+        }
+        seen[at] = true;
+        expected[at] = 9;
+        todo.insert(todo.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+      }
+    }
+    SetFillStyle(SolidFill, 9);
+    FloodFill(seedX - left, seedY - top, 4);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), pixels.begin())) << "round " << round;
+  }
+}
+
 TEST_F(GraphicsTest, TextPixelsAreTheGlyphsInTheCurrentColour) {
   SetFillStyle(SolidFill, 1);
   Bar(0, 0, 100, 40);

@@ -1,14 +1,15 @@
 // Filled areas: solid bars and the flood fill bounded by a border colour.
-#include <algorithm>  // std::upper_bound
-#include <cstddef>    // std::size_t
+#include <algorithm>  // std::min, std::max
+#include <array>
+#include <cstddef>  // std::size_t
 #include <cstdint>
-#include <cstring>   // std::memchr
-#include <iterator>  // std::prev
-#include <utility>   // std::pair
+#include <cstring>  // std::memchr
+#include <utility>  // std::pair
 #include <vector>
 
 #include "device/graphics.h"
 #include "device/graphics_internal.h"
+#include "device/map_ahead.h"
 
 namespace zire {
 
@@ -23,36 +24,44 @@ void Bar(int left, int top, int right, int bottom) {
 
 namespace {
 
-// The spans the current flood fill has filled, row by row, each row's sorted by their left
-// end. A fill's spans are whole runs between border pixels, so they never overlap.
+// The pixels the current flood fill has filled, a bit each, and the spans it filled, so that
+// only their bits are cleared when it ends: all clear between fills. A fill's spans are whole
+// runs between border pixels, so they never overlap.
 class FilledSpans {
  public:
-  void Start(const Box& clip) {
-    top_ = clip.top;
-    rows_.assign(static_cast<std::size_t>(clip.bottom - clip.top + 1), {});
+  FilledSpans() {
+    static const bool mapped = (MapAhead(&bits_, sizeof bits_), true);
+    (void)mapped;
+  }
+  FilledSpans(const FilledSpans&) = delete;
+  FilledSpans& operator=(const FilledSpans&) = delete;
+  ~FilledSpans() {
+    for (const Span& s : spans_) SetRange(s, false);
   }
   bool Filled(i64 x, i64 y) const {
-    const Row& row = RowOf(y);
-    auto after = std::upper_bound(row.begin(), row.end(), x,
-                                  [](i64 v, const Span& s) { return v < s.left; });
-    return after != row.begin() && std::prev(after)->right >= x;
+    return (bits_[static_cast<std::size_t>(y * kRowWords + (x >> 6))] >> (x & 63)) & 1;
   }
   void Add(i64 y, i64 left, i64 right) {
-    Row& row = RowOf(y);
-    auto at = std::upper_bound(row.begin(), row.end(), left,
-                               [](i64 v, const Span& s) { return v < s.left; });
-    row.insert(at, Span{left, right});
+    spans_.push_back({y, left, right});
+    SetRange(spans_.back(), true);
   }
 
  private:
+  static constexpr i64 kRowWords = kScreenWidth / 64;
+  static_assert(kScreenWidth % 64 == 0);
   struct Span {
-    i64 left, right;
+    i64 y, left, right;
   };
-  using Row = std::vector<Span>;
-  Row& RowOf(i64 y) { return rows_[static_cast<std::size_t>(y - top_)]; }
-  const Row& RowOf(i64 y) const { return rows_[static_cast<std::size_t>(y - top_)]; }
-  i64 top_ = 0;
-  std::vector<Row> rows_;
+  static void SetRange(const Span& s, bool on) {
+    uint64_t* row = bits_.data() + s.y * kRowWords;
+    for (i64 w = s.left >> 6; w <= s.right >> 6; ++w) {
+      const i64 lo = std::max(s.left - w * 64, i64{0}), hi = std::min(s.right - w * 64, i64{63});
+      const uint64_t range = (~uint64_t{0} << lo) & (~uint64_t{0} >> (63 - hi));
+      row[w] = on ? row[w] | range : row[w] & ~range;
+    }
+  }
+  static inline std::array<uint64_t, kScreenHeight * kScreenWidth / 64> bits_{};
+  std::vector<Span> spans_;
 };
 
 // The first x in [x, right] of row y whose pixel is `border`, or right + 1.
@@ -77,7 +86,6 @@ void FloodFill(int x, int y, int borderColor) {
   if (!Contains(clip, seedX, seedY) || *PixelAt(seedX, seedY) == border) return;
 
   FilledSpans filled;
-  filled.Start(clip);
   const uint8_t fill = Ink(gState.fillColor);
   std::vector<std::pair<i64, i64>> stack{{seedX, seedY}};
   while (!stack.empty()) {
