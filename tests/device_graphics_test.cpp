@@ -569,6 +569,55 @@ TEST_F(GraphicsTest, TextPixelsAreTheGlyphsInTheCurrentColour) {
   EXPECT_EQ(PixelsOf(14).size(), PixelsOf(14, 10, 20, 25, 27).size());
 }
 
+// Every character code, over a background of other colours, at places inside a clipped
+// viewport and across each of its edges and the screen's: each pixel inside the clip box is
+// its glyph's bit (ink, or the background kept), and nothing outside it changes.
+TEST_F(GraphicsTest, TextAcrossTheClipEdgesIsTheGlyphsInsideThemAndNothingOutside) {
+  struct Place {
+    int left, top, right, bottom, x, y;  // the viewport and the text's place in it
+  };
+  // The line of codes 192..223 (line 6, 54 rows down) begins with a box-drawing corner whose
+  // stroke reaches the right column of its box, and holds the full block (219): at (294, 89)
+  // only the corner's last column lies outside the viewport, at (20, 90) only the line's
+  // last row.
+  const Place places[] = {{100, 50, 400, 200, 20, 30},  {100, 50, 400, 200, -13, 30},
+                          {100, 50, 400, 200, 290, 30}, {100, 50, 400, 200, 20, -5},
+                          {100, 50, 400, 200, 20, 147}, {0, 0, 639, 479, 630, 475},
+                          {0, 0, 639, 479, -3, -2},     {100, 50, 400, 200, 294, 89},
+                          {100, 50, 400, 200, 20, 90},  {100, 50, 400, 200, -1, -1}};
+  std::string text;
+  for (int code = 0; code < 256; ++code) text += static_cast<char>(code);
+  for (const Place& p : places) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        Graphics().pixels[static_cast<size_t>(y * kScreenWidth + x)] =
+            static_cast<uint8_t>(1 + (x + 3 * y) % 5);
+      }
+    }
+    const std::vector<uint8_t> before(Graphics().pixels.begin(), Graphics().pixels.end());
+    SetViewPort(p.left, p.top, p.right, p.bottom, true);
+    SetColor(14);
+    for (size_t at = 0; at < text.size(); at += 32) {  // 32 characters a line
+      OutTextXY(p.x, p.y + static_cast<int>(at / 32) * 9, std::string_view(text).substr(at, 32));
+    }
+    int wrong = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        int expected = before[static_cast<size_t>(y * kScreenWidth + x)];
+        const int tx = x - p.left - p.x, ty = y - p.top - p.y;
+        const bool inside = x >= p.left && x <= p.right && y >= p.top && y <= p.bottom;
+        if (inside && tx >= 0 && tx < 32 * 8 && ty >= 0 && ty < 8 * 9 && ty % 9 < 8 &&
+            GlyphBit(static_cast<uint8_t>(ty / 9 * 32 + tx / 8), ty % 9, tx % 8)) {
+          expected = 14;
+        }
+        wrong += ScreenPixel(x, y) != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "viewport " << p.left << "," << p.top << " text at " << p.x << ","
+                        << p.y;
+  }
+}
+
 TEST_F(GraphicsTest, SizeTwoTextDrawsEveryGlyphPixelAsATwoByTwoBlock) {
   SetTextStyle(0, HorizDir, 2);
   OutTextXY(40, 30, "AI");

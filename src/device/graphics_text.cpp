@@ -1,7 +1,10 @@
 // Text: the text style, drawing text with the 8 x 8 font, and the size of a text.
 #include <algorithm>  // std::min, std::clamp
 #include <array>
+#include <bit>      // std::endian
 #include <cstddef>  // std::size_t
+#include <cstdint>
+#include <cstring>  // std::memcpy
 
 #include "device/graphics.h"
 #include "device/graphics_internal.h"
@@ -15,6 +18,40 @@ void SetTextStyle(int /*font: only the built-in 8 x 8 font*/, int direction, int
   gState.textSize = std::clamp(charSize, 1, 10);
 }
 
+namespace {
+
+// 0xFF in byte i of the mask of a glyph row that has column i (bit 7 - i): a row's eight
+// pixels as the bytes of one word.
+constexpr std::array<uint64_t, 256> kRowMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (std::size_t bits = 0; bits < masks.size(); ++bits) {
+    for (std::size_t col = 0; col < 8; ++col) {
+      if ((bits >> (7 - col)) & 1) masks[bits] |= uint64_t{0xFF} << (8 * col);
+    }
+  }
+  return masks;
+}();
+
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its left pixel");
+
+// A glyph at its own size, across, whose 8 x 8 box lies inside the clip box: a row at a time.
+void PutGlyphRows(const std::array<uint8_t, 8>& glyph, i64 px, i64 py, uint8_t ink) {
+  const uint64_t inks = 0x0101010101010101u * ink;
+  uint64_t any = 0;
+  for (std::size_t row = 0; row < 8; ++row) {
+    const uint64_t mask = kRowMasks[glyph[row]];
+    uint8_t* const at = PixelAt(px, py + static_cast<i64>(row));
+    uint64_t eight;
+    std::memcpy(&eight, at, sizeof eight);
+    eight = (eight & ~mask) | (inks & mask);
+    std::memcpy(at, &eight, sizeof eight);
+    any |= mask;
+  }
+  if (any != 0) gState.dirty = true;
+}
+
+}  // namespace
+
 void OutTextXY(int x, int y, std::string_view text) {
   const Box clip = ClipBox();
   if (IsEmpty(clip)) return;
@@ -27,6 +64,11 @@ void OutTextXY(int x, int y, std::string_view text) {
   for (i64 k = 0; k < count; ++k) {
     const std::array<uint8_t, 8>& glyph =
         Glyph(static_cast<uint8_t>(text[static_cast<std::size_t>(k)]));
+    if (!vertical && size == 1 && Contains(clip, ox + k * 8, oy) &&
+        Contains(clip, ox + k * 8 + 7, oy + 7)) {
+      PutGlyphRows(glyph, ox + k * 8, oy, ink);
+      continue;
+    }
     for (i64 row = 0; row < 8; ++row) {
       for (i64 col = 0; col < 8; ++col) {
         if (((glyph[static_cast<std::size_t>(row)] >> (7 - col)) & 1) == 0) continue;
