@@ -76,8 +76,14 @@ void PaintFarthestFirst(const std::vector<Stroke>& strokes, int width, int heigh
   }
 }
 
-void PaintNearestFirst(const std::vector<Stroke>& strokes) {
-  StartCover();
+// Started on no paper, or on paper of colour `paper` (the background's 8, or another that
+// the end paints over); -1: none.
+void PaintNearestFirst(const std::vector<Stroke>& strokes, int paper = -1) {
+  if (paper < 0) {
+    StartCover();
+  } else {
+    StartCover(paper);
+  }
   for (auto s = strokes.rbegin(); s != strokes.rend(); ++s) {
     if (s->kind == Stroke::kPixel) {
       CoverPixel(s->x1, s->y1, s->color);
@@ -98,6 +104,8 @@ void MarkedScreen(int left, int top, int right, int bottom, bool clip) {
   SetViewPort(left, top, right, bottom, clip);
 }
 
+// Each case three times: started without paper, on the background's paper, and on paper of
+// another colour.
 TEST(CoverTest, NearestFirstDrawsThePixelsOfFarthestFirst) {
   ResetState();
   struct Case {
@@ -111,11 +119,12 @@ TEST(CoverTest, NearestFirstDrawsThePixelsOfFarthestFirst) {
   unsigned seed = 1;
   for (const Case& c : cases) {
     for (int round = 0; round < 3; ++round, ++seed) {
-      SCOPED_TRACE(seed);
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
       const int width = c.right - c.left + 1, height = c.bottom - c.top + 1;
       const std::vector<Stroke> strokes = RandomStrokes(seed, width, height);
+      const int paper = std::array{-1, 8, 5}[static_cast<std::size_t>(round)];
       MarkedScreen(c.left, c.top, c.right, c.bottom, c.clip);
-      PaintNearestFirst(strokes);
+      PaintNearestFirst(strokes, paper);
       const std::vector<uint8_t> nearest(Graphics().pixels.begin(), Graphics().pixels.end());
       MarkedScreen(c.left, c.top, c.right, c.bottom, c.clip);
       if (!c.clip) {  // the background is the clip box: here the whole screen

@@ -15,6 +15,9 @@ namespace zire {
 
 // A picture in the current viewport's clip box, nothing covered yet.
 void StartCover();
+// The same on paper of colour `paper`: the clip box is filled with it first, so that
+// FinishCover(paper) has nothing left to fill (cheaper than finding the uncovered pixels).
+void StartCover(int paper);
 
 // Every pixel of the box (corners included, any order) that lies in the clip box is covered:
 // nothing drawn there can show.

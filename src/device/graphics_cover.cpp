@@ -260,12 +260,20 @@ void StartCover() {
   static const bool mapped = (MapAhead(&cover, sizeof cover), true);
   (void)mapped;
   cover.clip = ClipBox();
+  cover.paper = -1;
   // Only the clip box's rows are ever looked at.
   const Box& clip = cover.clip;
   if (IsEmpty(clip)) return;
   std::fill(cover.pixels.begin() + clip.top * kWords,
             cover.pixels.begin() + (clip.bottom + 1) * kWords, 0);
   std::fill(TileRow(clip.top >> kTileShift), TileRow((clip.bottom >> kTileShift) + 1), 0);
+}
+
+void StartCover(int paper) {
+  StartCover();
+  if (IsEmpty(cover.clip)) return;
+  cover.paper = Ink(paper);
+  FillBox(cover.clip, cover.clip, static_cast<uint8_t>(cover.paper));
 }
 
 void CoverPixel(int x, int y, int color) {
@@ -348,7 +356,9 @@ void CoverLine(int x1, int y1, int x2, int y2, int style, int color, int underla
 void FinishCover(int color) {
   const Box& clip = cover.clip;
   if (IsEmpty(clip)) return;
-  for (i64 y = clip.top; y <= clip.bottom; ++y) CoverRun(y, clip.left, clip.right, Ink(color));
+  if (cover.paper != Ink(color)) {
+    for (i64 y = clip.top; y <= clip.bottom; ++y) CoverRun(y, clip.left, clip.right, Ink(color));
+  }
   gState.dirty = true;
 }
 

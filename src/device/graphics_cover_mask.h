@@ -22,7 +22,8 @@ inline constexpr i64 kTileWords = (kScreenWidth / kTile + 63) / 64;  // words of
 // All zero at the start, so that the mask takes no room in the program file and no memory
 // until a picture is painted.
 struct CoverState {
-  Box clip;  // the picture's, from StartCover
+  Box clip;        // the picture's, from StartCover
+  int paper = -1;  // the ink the clip box was filled with at the start, or -1
   std::array<uint64_t, kScreenHeight * kWords> pixels;
   std::array<uint64_t, kScreenHeight / kTile * kTileWords> tiles;
 };

@@ -192,7 +192,7 @@ void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
 // every size measured, as each thread has to take the freshly recorded strokes and the
 // pixels' rows from the other one's cache.
 void PaintNearestFirst(const PictureStrokes& picture) {
-  StartCover();
+  StartCover(picture.paper);
   for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
     if (s->kind == Stroke::Kind::kAtom) {
       CoverAtom(picture, *s);
