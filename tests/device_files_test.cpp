@@ -32,6 +32,32 @@ TEST_F(FilesTest, ResolvesComponentsIgnoringCase) {
   EXPECT_EQ(ResolvePath("NEW\\A.CEL"), dir.path / "NEW" / "A.CEL");
   EXPECT_EQ(ResolvePath("zq.tmp"), dir.path / "zq.tmp");
   EXPECT_EQ(ResolvePath(dir.path.string() + "/cell/QUARTZ.cel"), dir.path / "CELL" / "quartz.cel");
+  // A path that exists as written is itself, even where another spelling exists too.
+  test::WriteText(dir.path / "CELL" / "QUARTZ.CEL", "Q");
+  EXPECT_EQ(ResolvePath("CELL\\QUARTZ.CEL"), dir.path / "CELL" / "QUARTZ.CEL");
+  EXPECT_EQ(ResolvePath("CELL\\quartz.cel"), dir.path / "CELL" / "quartz.cel");
+  EXPECT_EQ(ResolvePath("CELL\\.\\NaCl.CEL"), dir.path / "CELL" / "." / "NaCl.CEL");
+}
+
+TEST_F(FilesTest, AWholeFileIsReadToItsEndAndAFolderOrNothingFails) {
+  std::string big;
+  for (int i = 0; big.size() < 10000; ++i) big += std::to_string(i) + '\n';
+  test::WriteText(dir.path / "big.txt", big);
+  test::WriteText(dir.path / "empty.txt", "");
+  struct Case {
+    const char* name;
+    bool read;
+    std::string text;
+  };
+  const Case cases[] = {{"big.txt", true, big},
+                        {"empty.txt", true, ""},
+                        {"CELL", false, ""},
+                        {"missing.txt", false, ""}};
+  for (const Case& c : cases) {
+    std::string text = "left over";
+    EXPECT_EQ(ReadWholeFile(dir.path / c.name, text), c.read) << c.name;
+    if (c.read) EXPECT_EQ(text, c.text) << c.name;
+  }
 }
 
 TEST_F(FilesTest, ListsRegularFilesByPatternSorted) {

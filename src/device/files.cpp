@@ -1,9 +1,14 @@
 // Files of the working directory (see files.h).
 #include "device/files.h"
 
+#include <fcntl.h>     // open
+#include <sys/stat.h>  // fstat
+#include <unistd.h>    // read, close
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -75,6 +80,14 @@ fs::path ResolvePath(std::string_view dosPath) {
   std::replace(text.begin(), text.end(), '\\', '/');
   fs::path given(text);
   fs::path result = given.is_absolute() ? given.root_path() : workDir;
+  // The usual case first: a path whose every part exists as written, found in one look
+  // rather than one a part. FindEntry would give each part as written.
+  fs::path exact = result;
+  for (const auto& part : given.relative_path()) {
+    if (!part.empty()) exact /= part;
+  }
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact;
   bool resolving = true;
   for (const auto& part : given.relative_path()) {
     std::string name = part.string();
@@ -117,24 +130,41 @@ struct CloseFile {
 };
 using File = std::unique_ptr<std::FILE, CloseFile>;
 
+struct CloseDescriptor {
+  void operator()(const int* fd) const { ::close(*fd); }
+};
+
 }  // namespace
 
 bool ReadWholeFile(const fs::path& path, std::string& content) {
-  const File in(std::fopen(path.c_str(), "rb"));
-  if (!in) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const std::unique_ptr<const int, CloseDescriptor> closing(&fd);
   // One read of the size the file has; a file that grows meanwhile is read to its end.
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(path, ec);
-  const size_t expected = ec || size > content.max_size() / 2 ? 0 : static_cast<size_t>(size);
+  struct stat info {};
+  const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+                     static_cast<uintmax_t>(info.st_size) <= content.max_size() / 2;
+  const size_t expected = sized ? static_cast<size_t>(info.st_size) : 0;
   content.reserve(expected);
   MapAhead(content.data(), expected);
   content.assign(expected, '\0');
-  content.resize(std::fread(content.data(), 1, content.size(), in.get()));
-  std::array<char, 4096> more;
-  for (size_t n; (n = std::fread(more.data(), 1, more.size(), in.get())) > 0;) {
-    content.append(more.data(), n);
+  size_t filled = 0;
+  while (filled < content.size()) {
+    const ssize_t n = ::read(fd, content.data() + filled, content.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
   }
-  return !std::ferror(in.get());
+  content.resize(filled);
+  std::array<char, 4096> more;
+  for (;;) {
+    const ssize_t n = ::read(fd, more.data(), more.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    content.append(more.data(), static_cast<size_t>(n));
+  }
 }
 
 std::shared_ptr<const std::string> ReadDataFile(const fs::path& path) {
@@ -142,8 +172,8 @@ std::shared_ptr<const std::string> ReadDataFile(const fs::path& path) {
   // holds it, so that a run that reads it once frees it for the memory that follows.
   struct Seen {
     uintmax_t size = 0;
-    fs::file_time_type time{};
-    bool settled = false;  // its time lies far enough back to be trusted
+    std::chrono::nanoseconds time{};  // of its last change, since the epoch
+    bool settled = false;             // its time lies far enough back to be trusted
     std::weak_ptr<const std::string> held;
     std::shared_ptr<const std::string> kept;
   };
@@ -153,10 +183,11 @@ std::shared_ptr<const std::string> ReadDataFile(const fs::path& path) {
     if (!ReadWholeFile(path, content)) return nullptr;
     return std::make_shared<const std::string>(std::move(content));
   };
-  std::error_code sizeError, timeError;
-  const uintmax_t size = fs::file_size(path, sizeError);
-  const fs::file_time_type time = fs::last_write_time(path, timeError);
-  if (sizeError || timeError) return read();
+  struct stat info {};  // size and time in one look
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return read();
+  const auto size = static_cast<uintmax_t>(info.st_size);
+  const auto time =
+      std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
   Seen& s = seen[path];
   const bool same = s.settled && s.size == size && s.time == time;
   if (same && !s.kept) s.kept = s.held.lock();
@@ -165,8 +196,8 @@ std::shared_ptr<const std::string> ReadDataFile(const fs::path& path) {
   // A file changed in the last seconds may change again within the clock's resolution
   // without its time changing: only a settled file is kept.
   constexpr auto kSettled = std::chrono::seconds(2);
-  s = Seen{size, time, time + kSettled < fs::file_time_type::clock::now(), text,
-           same ? text : nullptr};
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  s = Seen{size, time, time + kSettled < now, text, same ? text : nullptr};
   return text;
 }
 
