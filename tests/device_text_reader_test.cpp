@@ -1,6 +1,7 @@
 // Reading a text from the front: the two ways a text's lines end.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -159,6 +160,27 @@ TEST(TextCursorTest, LineFeedsOfLongRandomTextsAreCountedAsByteByByte) {
     const LineFeeds counted = CountLineFeeds(text);
     EXPECT_EQ(counted.count, feeds) << testing::PrintToString(text);
     EXPECT_EQ(counted.onlyPairedCr, !lone) << testing::PrintToString(text);
+  }
+}
+
+// A short number is taken where the token is one to nine digits on the current line; anything
+// else leaves the reader where it was.
+TEST(TextCursorTest, AShortNumberIsTakenOnlyWhereItIsTheWholeTokenOnItsLine) {
+  struct Case {
+    std::string text;
+    std::optional<long> value;
+    size_t pos;  // after the call
+  };
+  const Case cases[] = {{"  42 7", 42, 4},     {"\t7\r\n8", 7, 2}, {"123456789", 123456789, 9},
+                        {"1234567890", {}, 0}, {"007", 7, 3},      {" 12a", {}, 0},
+                        {" -5", {}, 0},        {" +5", {}, 0},     {"\n5", {}, 0},
+                        {"   ", {}, 0},        {"", {}, 0},        {"5.0", {}, 0},
+                        {"9\r", 9, 1}};
+  for (const Case& c : cases) {
+    TextCursor in = Cursor(c.text, kCrOrLfLines);
+    EXPECT_EQ(in.TakeShortNumber(), c.value) << testing::PrintToString(c.text);
+    EXPECT_EQ(in.pos, c.pos) << testing::PrintToString(c.text);
+    EXPECT_EQ(in.line, 1) << testing::PrintToString(c.text);
   }
 }
 

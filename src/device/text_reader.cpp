@@ -140,6 +140,21 @@ std::string_view TextCursor::NextToken(bool withinLine) {
   return std::string_view(text).substr(start, pos - start);
 }
 
+std::optional<long> TextCursor::TakeShortNumber() {
+  size_t at = std::min(pos, text.size());
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  const size_t first = at;
+  long value = 0;
+  for (; at < text.size() && at - first < 10 && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = 10 * value + (text[at] - '0');
+  }
+  const size_t digits = at - first;
+  if (digits == 0 || digits > 9) return std::nullopt;
+  if (at < text.size() && !IsBlank(text[at]) && !IsLineEndChar(text[at])) return std::nullopt;
+  pos = at;
+  return value;
+}
+
 bool IsRealSyntax(std::string_view text) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,9 @@ struct TextCursor {
   // The next token: blanks and line ends before it are passed over, or with `withinLine` only
   // blanks. Empty at the end of the text (or of the line).
   std::string_view NextToken(bool withinLine = false);
+  // The next token when it lies on the current line and is one to nine digits: its value,
+  // the reader moved past it. Else nothing, and the reader stays where it is.
+  std::optional<long> TakeShortNumber();
 
  private:
   // Blanks are spaces and control characters (see the rules above): any other character is

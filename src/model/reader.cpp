@@ -89,6 +89,11 @@ double TextReader::ReadReal() {
 }
 
 long TextReader::ReadInteger(long min, long max) {
+  const size_t before = pos;
+  if (const std::optional<long> v = TakeShortNumber()) {  // the usual number, at once
+    if (*v >= min && *v <= max) return *v;
+    pos = before;  // out of range: read again below, to fail as any number does
+  }
   std::string_view token = NextToken();
   if (token.empty()) return 0;
   long v = 0;
