@@ -8,7 +8,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev libfontconfig-dev libgtest-dev libbenchmark-dev
   gemmi-dev tao-pegtl-dev
   python3-gemmi

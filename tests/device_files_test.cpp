@@ -56,7 +56,9 @@ TEST_F(FilesTest, AWholeFileIsReadToItsEndAndAFolderOrNothingFails) {
   for (const Case& c : cases) {
     std::string text = "left over";
     EXPECT_EQ(ReadWholeFile(dir.path / c.name, text), c.read) << c.name;
-    if (c.read) EXPECT_EQ(text, c.text) << c.name;
+    if (c.read) {
+      EXPECT_EQ(text, c.text) << c.name;
+    }
   }
 }
 
