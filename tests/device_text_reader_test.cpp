@@ -105,12 +105,17 @@ TEST(TextCursorTest, MovingToTheLineOfAnOffsetCountsTheLinesPassed) {
 
 // The lines read from random texts of letters, CRs and LFs are those of a plain reading byte
 // by byte: a line ends at an LF, at a CR LF, and at a CR alone only where the rules say so.
+// Half the texts are long with few line ends, so that lines span the sixteen characters the
+// search for a line end looks at in one step.
 TEST(TextCursorTest, LinesOfRandomTextsEndWhereAByteByByteReadingEndsThem) {
   std::mt19937 random(7);
   for (int round = 0; round < 400; ++round) {
     std::string text;
-    const size_t length = random() % 24;
-    for (size_t i = 0; i < length; ++i) text += "ab\r\n"[random() % 4];
+    const bool longLines = round % 2 == 1;
+    const size_t length = longLines ? random() % 300 : random() % 24;
+    for (size_t i = 0; i < length; ++i) {
+      text += longLines && random() % 8 != 0 ? 'a' : "ab\r\n"[random() % 4];
+    }
     for (const TextRules& rules : {kCrOrLfLines, kLfLines}) {
       std::vector<std::string> expected;
       std::string line;

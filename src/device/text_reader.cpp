@@ -2,6 +2,11 @@
 #include "device/text_reader.h"
 
 #include <algorithm>
+#include <bit>  // std::countr_zero
+
+#ifdef __SSE2__
+#include <emmintrin.h>  // sixteen characters compared at once
+#endif
 
 #include "device/line_feeds.h"
 
@@ -34,6 +39,19 @@ bool TextCursor::LineEndAt(size_t at) const {
 }
 
 size_t TextCursor::LineEndFrom(size_t at) const {
+#ifdef __SSE2__
+  // Sixteen characters a step: the CRs and LFs among them as the bits of a mask.
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    auto ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+    for (; ends != 0; ends &= ends - 1) {
+      const size_t end = at + static_cast<size_t>(std::countr_zero(ends));
+      if (LineEndAt(end)) return end;
+    }
+  }
+#endif
   for (size_t end = at; end < text.size(); ++end) {
     if (static_cast<unsigned char>(text[end]) > '\r') continue;  // most characters, at once
     if (IsLineEndChar(text[end]) && LineEndAt(end)) return end;
