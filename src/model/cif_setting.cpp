@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "device/failure.h"
+#include "device/map_ahead.h"  // MapAhead
 #include "model/cif.h"
 #include "model/generate.h"    // kSiteTolerance
 #include "model/reader.h"      // TextReader, ParseInteger
@@ -83,6 +84,7 @@ size_t NumberSigns(std::string_view text) {
 std::vector<TableBlock> ReadTable(TextReader& in) {
   std::vector<TableBlock> blocks;
   blocks.reserve(NumberSigns(in.text));  // room for every block at once, not grown block by block
+  MapAhead(blocks.data(), blocks.capacity() * sizeof(TableBlock));  // its pages in one call
   for (size_t from = in.pos; !in.AtEnd(); from = in.pos) {
     const std::string_view line = in.TakeRestOfLine();
     if (line.size() < 2 || line[0] != '#' || !IsDigit(line[1])) continue;
