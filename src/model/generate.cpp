@@ -123,10 +123,15 @@ CellSites FindCellSites(const std::vector<OperatorText>& ops) {
   for (const AsymAtom& atom : m.asymAtoms) byIndex.push_back(&atom);
   std::stable_sort(byIndex.begin(), byIndex.end(),
                    [](const AsymAtom* a, const AsymAtom* b) { return a->index < b->index; });
+  std::vector<OperatorTerms> terms;  // each operator read once, not once an atom
+  terms.reserve(ops.size());
+  for (const OperatorText& op : ops) {
+    terms.push_back({ReadComponent(op.x), ReadComponent(op.y), ReadComponent(op.z)});
+  }
   CellSites sites;
   for (const AsymAtom* atom : byIndex) {
-    for (const OperatorText& op : ops) {
-      Fractional p = ApplyOperator(op.x, op.y, op.z, atom->x, atom->y, atom->z);
+    for (const OperatorTerms& op : terms) {
+      Fractional p = ApplyOperator(op, atom->x, atom->y, atom->z);
       AddIfNew(sites, p, *atom);
       if (m.sgBlock.centric == 1) AddIfNew(sites, ReduceToCell(-p.x, -p.y, -p.z), *atom);
     }

@@ -211,15 +211,12 @@ double FractionValue(std::string_view text) {
   return static_cast<double>(numerator) / static_cast<double>(denominator);
 }
 
-double ComponentValue(std::string_view component, float x, float y, float z) {
+ComponentTerms ReadComponent(std::string_view component) {
   const std::string s = " " + std::string(component) + " ";
-  double v = 0;
-  if (Has(s, " X") || Has(s, "+X")) v += x;
-  if (Has(s, " Y") || Has(s, "+Y")) v += y;
-  if (Has(s, " Z") || Has(s, "+Z")) v += z;
-  if (Has(s, "-X")) v -= x;
-  if (Has(s, "-Y")) v -= y;
-  if (Has(s, "-Z")) v -= z;
+  ComponentTerms t;
+  t.plus = {Has(s, " X") || Has(s, "+X"), Has(s, " Y") || Has(s, "+Y"),
+            Has(s, " Z") || Has(s, "+Z")};
+  t.minus = {Has(s, "-X"), Has(s, "-Y"), Has(s, "-Z")};
   size_t slash = s.find('/');
   if (slash != std::string::npos) {
     // Four characters from two before the "/"; then trim what cannot belong to a fraction.
@@ -227,15 +224,37 @@ double ComponentValue(std::string_view component, float x, float y, float z) {
     std::string_view f = std::string_view(s).substr(start, 4);
     while (!f.empty() && !IsOneOf(f.front(), "123456789+-")) f.remove_prefix(1);
     while (!f.empty() && !IsOneOf(f.back(), "123456789")) f.remove_suffix(1);
-    v += FractionValue(f);
+    t.hasFraction = true;
+    t.fraction = FractionValue(f);
   }
+  return t;
+}
+
+double ComponentValue(const ComponentTerms& t, float x, float y, float z) {
+  const float axes[3] = {x, y, z};
+  double v = 0;
+  for (size_t k = 0; k < 3; ++k) {
+    if (t.plus[k]) v += axes[k];
+  }
+  for (size_t k = 0; k < 3; ++k) {
+    if (t.minus[k]) v -= axes[k];
+  }
+  if (t.hasFraction) v += t.fraction;
   return v;
+}
+
+double ComponentValue(std::string_view component, float x, float y, float z) {
+  return ComponentValue(ReadComponent(component), x, y, z);
+}
+
+Fractional ApplyOperator(const OperatorTerms& op, float x, float y, float z) {
+  return ReduceToCell(ComponentValue(op[0], x, y, z), ComponentValue(op[1], x, y, z),
+                      ComponentValue(op[2], x, y, z));
 }
 
 Fractional ApplyOperator(std::string_view cx, std::string_view cy, std::string_view cz, float x,
                          float y, float z) {
-  return ReduceToCell(ComponentValue(cx, x, y, z), ComponentValue(cy, x, y, z),
-                      ComponentValue(cz, x, y, z));
+  return ApplyOperator({ReadComponent(cx), ReadComponent(cy), ReadComponent(cz)}, x, y, z);
 }
 
 float ReduceCoordinate(double v) {

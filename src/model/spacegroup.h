@@ -69,10 +69,21 @@ bool ReadBlockLines(TextReader& in, SgBlock& block, std::vector<std::string>& op
 size_t PassBlockLines(TextReader& in, SgBlock& block);
 
 OperatorText SplitOperator(std::string_view line);
+// What one component text adds up: the axes it adds and subtracts, and its fraction.
+struct ComponentTerms {
+  std::array<bool, 3> plus{}, minus{};
+  bool hasFraction = false;
+  double fraction = 0;
+};
+ComponentTerms ReadComponent(std::string_view component);
+// The term of one component, before reduction: the axes added, then those subtracted, then
+// the fraction.
+double ComponentValue(const ComponentTerms& terms, float x, float y, float z);
+double ComponentValue(std::string_view component, float x, float y, float z);
+using OperatorTerms = std::array<ComponentTerms, 3>;  // of x, y and z
+Fractional ApplyOperator(const OperatorTerms& op, float x, float y, float z);
 Fractional ApplyOperator(std::string_view cx, std::string_view cy, std::string_view cz, float x,
                          float y, float z);
-// The term of one component text, before reduction.
-double ComponentValue(std::string_view component, float x, float y, float z);
 double FractionValue(std::string_view text);
 // v - floor(v), with the value stored as a 32-bit float between the two steps.
 float ReduceCoordinate(double v);
