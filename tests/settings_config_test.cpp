@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "options/settings_file.h"
+#include "settings/free_format.h"  // ParseSingle
 #include "settings/settings.h"
 #include "settings_fixture.h"
 #include "ui/message.h"
@@ -298,6 +300,45 @@ TEST(ParseSettings, TinyRealsReadAsZeroAndADosEndMarkEndsTheText) {
   EXPECT_EQ(file.settings.BondColor, 4);
   EXPECT_EQ(file.settings.PaperColor, 0);
   EXPECT_TRUE(IsAllZero(file));
+}
+
+TEST(ParseSettings, RealsReadAsTheNearestDoubleMadeSingle) {
+  // Every token gives the single of the double strtod reads, as the settings file's reals
+  // always did: long digit strings, signs, exponents past the double's range either way.
+  const auto expected = [](const std::string& token, float& value) {
+    const double d = std::strtod(token.c_str(), nullptr);
+    if (!(std::fabs(d) < static_cast<double>(FLT_MAX) + 0x1p103)) return false;
+    value = std::fabs(d) <= static_cast<double>(FLT_MAX) ? static_cast<float>(d)
+                                                         : (d > 0 ? FLT_MAX : -FLT_MAX);
+    return true;
+  };
+  std::vector<std::string> tokens = {"3.10000002384186E-0001",
+                                     "+1.65999996662140E+0000",
+                                     "-0",
+                                     "+.5",
+                                     "1.",
+                                     "3.40282356779733661637539395458142568448e38",
+                                     "3.4028236e38",
+                                     "-3.4028237e38",
+                                     "1e-400",
+                                     "-1e-400",
+                                     "1e400",
+                                     "4.9406564584124654e-324",
+                                     "0.1000000000000000055511151231257827021181583404541015625",
+                                     "0.1000000000000000055511151231257827021181583404541015626"};
+  std::mt19937 random(17);
+  for (int i = 0; i < 2000; ++i) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.14E", std::ldexp(static_cast<double>(random()), -30));
+    tokens.push_back(text);
+  }
+  for (const std::string& token : tokens) {
+    float want = 0, got = 0;
+    const bool ok = expected(token, want);
+    ASSERT_EQ(ParseSingle(token, got), ok) << token;
+    if (!ok) continue;
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << token << ": " << got << " " << want;
+  }
 }
 
 // --- start-up and exit, with the message boxes ------------------------------------------------

@@ -4,6 +4,9 @@
 #include <cfloat>   // FLT_MAX
 #include <cmath>    // std::fabs
 #include <cstdlib>  // std::strtod
+#include <string>
+
+#include "device/numbers_text.h"  // ReadReal
 
 namespace zire {
 
@@ -36,10 +39,18 @@ bool ReadColor(FreeReader& in, uint8_t& value) {
 
 bool ParseSingle(std::string_view token, float& value) {
   if (!IsRealSyntax(token)) return false;
-  // strtod gives HUGE_VAL past the double range and 0 or a tiny value below it; the program
-  // never changes the C locale, so the decimal point is a full stop.
-  std::string text(token);
-  double number = std::strtod(text.c_str(), nullptr);
+  // from_chars reads the syntax checked above to the same nearest double as strtod, without
+  // its slow path for long digit strings; a number past the double's range, which the two
+  // report differently, goes to strtod. strtod gives HUGE_VAL past the range and 0 or a tiny
+  // value below it; the program never changes the C locale, so the decimal point is a full
+  // stop.
+  const char* first = token.data() + (token[0] == '+' ? 1 : 0);  // from_chars takes no '+'
+  const char* last = token.data() + token.size();
+  double number = 0;
+  const std::from_chars_result read = ReadReal(first, last, number, std::chars_format::general);
+  if (read.ec != std::errc{} || read.ptr != last) {
+    number = std::strtod(std::string(token).c_str(), nullptr);
+  }
   // Below half a step past the largest single the nearest single is that largest one (so the
   // 15 digits written for it read back); beyond, the number has no single value.
   constexpr double kLimit = static_cast<double>(FLT_MAX) + 0x1p103;
