@@ -4,6 +4,8 @@
 // signed zeros, infinities and NaN.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -42,6 +44,24 @@ std::vector<int32_t> MergeOrder(const std::vector<float>& depth, ShellSortScratc
 // Depths of slots 1..n (slot 0 unused) drawn by `kind`.
 std::vector<float> Depths(const std::string& kind, int n, std::mt19937& random) {
   std::vector<float> d(static_cast<size_t>(n) + 1, 0.0f);
+  if (kind == "turned") {
+    // Points of a block turned 15 degrees about the x axis, in their depth order before the
+    // turn, as a rotation step leaves the table: entries move at every gap, and points a
+    // translation along x apart (seven in a row) tie.
+    std::uniform_real_distribution<float> coordinate(0, 30);
+    std::vector<std::array<float, 2>> yz(static_cast<size_t>(n));
+    for (size_t i = 0; i < yz.size(); ++i) {
+      yz[i] = i % 7 == 0 ? std::array{coordinate(random), coordinate(random)} : yz[i - 1];
+    }
+    const auto depth = [&](const std::array<float, 2>& p, float degrees) {
+      const float a = degrees * 3.14159265f / 180;
+      return p[0] * std::sin(a) + p[1] * std::cos(a);
+    };
+    std::stable_sort(yz.begin(), yz.end(),
+                     [&](const auto& p, const auto& q) { return depth(p, 20) > depth(q, 20); });
+    for (size_t i = 1; i < d.size(); ++i) d[i] = depth(yz[i - 1], 35);
+    return d;
+  }
   std::uniform_int_distribution<int> few(0, 5), many(0, n);
   std::uniform_real_distribution<float> any(-50, 50);
   for (size_t i = 1; i < d.size(); ++i) {
@@ -74,9 +94,9 @@ TEST(ShellSortOrder, GivesTheOrderOfTheInsertionSort) {
   // 1 from 3 (27 * 2^9, the size of a 110 592 atom block over 8), primes and small tables.
   const int sizes[] = {2,   3,   4,    5,    6,    7,     11,   13,    31,   64,
                        100, 127, 1023, 1025, 6144, 16383, 5120, 13824, 10007};
-  const char* kinds[] = {"few values",     "ties",           "distinct",     "nearest first",
-                         "farthest first", "equal",          "signed zeros", "infinities",
-                         "sawtooth",       "nearly in order"};
+  const char* kinds[] = {
+      "few values",   "ties",       "distinct", "nearest first",   "farthest first", "equal",
+      "signed zeros", "infinities", "sawtooth", "nearly in order", "turned"};
   std::mt19937 random(20240227);
   ShellSortScratch scratch;  // one scratch for every size, as the depth sort keeps it
   for (int n : sizes) {

@@ -2,6 +2,7 @@
 #include "view/shell_sort.h"
 
 #include <algorithm>
+#include <bit>  // std::countr_zero
 #include <cstddef>
 #include <utility>
 
@@ -270,15 +271,33 @@ bool SortWithin(std::vector<Item>& items, int n, std::size_t budget) {
     const auto gap = static_cast<std::ptrdiff_t>(gapValue);
     const auto end = static_cast<std::ptrdiff_t>(items.size());
     Item* const a = items.data();
-    for (std::ptrdiff_t j = gap; j < end && within; ++j) {
+    // Moves the entry at j back past every entry of its class that is strictly nearer.
+    const auto insert = [&](std::ptrdiff_t j) {
       const Item held = a[j];
       std::ptrdiff_t k = j - gap;
-      if (!((held & kKeyMask) < (a[k] & kKeyMask))) continue;
       std::size_t moves = 0;
       for (; k >= 0 && (held & kKeyMask) < (a[k] & kKeyMask); k -= gap, ++moves) a[k + gap] = a[k];
       a[k + gap] = held;
       within = moves <= budget;
       budget -= within ? moves : 0;
+    };
+    if (gap < 8) {
+      for (std::ptrdiff_t j = gap; j < end && within; ++j) {
+        if ((a[j] & kKeyMask) < (a[j - gap] & kKeyMask)) insert(j);
+      }
+      return;
+    }
+    // Which entries of a stretch of at most `gap` (and 64) move is found for the whole stretch
+    // first, without a branch an entry: an entry's move changes only entries of its class at
+    // or before it, none that the stretch's later tests read.
+    const std::ptrdiff_t stretch = std::min<std::ptrdiff_t>(gap, 64);
+    for (std::ptrdiff_t j0 = gap; j0 < end && within; j0 += stretch) {
+      const std::ptrdiff_t j1 = std::min(end, j0 + stretch);
+      uint64_t movers = 0;
+      for (std::ptrdiff_t j = j0; j < j1; ++j) {
+        movers |= static_cast<uint64_t>((a[j] & kKeyMask) < (a[j - gap] & kKeyMask)) << (j - j0);
+      }
+      for (; movers != 0 && within; movers &= movers - 1) insert(j0 + std::countr_zero(movers));
     }
   });
   return within;
