@@ -172,10 +172,14 @@ bool CoveredBox(int left, int top, int right, int bottom) {
   const Box b =
       Intersect(Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)), c.clip);
   if (IsEmpty(b)) return true;
-  if ((b.left >> 6) == (b.right >> 6)) {  // the usual box of a line: a test a row
+  if ((b.left >> 6) == (b.right >> 6)) {  // the usual box of a line: four rows a test
     const uint64_t want = BitRange(b.left & 63, b.right & 63);
     const uint64_t* p = PixelRow(c, b.top) + (b.left >> 6);
-    for (i64 y = b.top; y <= b.bottom; ++y, p += kWords) {
+    i64 y = b.top;
+    for (; y + 3 <= b.bottom; y += 4, p += 4 * kWords) {
+      if ((p[0] & p[kWords] & p[2 * kWords] & p[3 * kWords] & want) != want) return false;
+    }
+    for (; y <= b.bottom; ++y, p += kWords) {
       if ((*p & want) != want) return false;
     }
     return true;
