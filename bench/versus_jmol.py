@@ -2,8 +2,8 @@
 """Zire's headless picture of rock salt against Jmol's, side by side in one run.
 
 Each of RUNS rounds times Jmol's headless render of the rock-salt CIF, then three of Zire's
-`--render` of the same CIF and three of the bundled cell file NACL (Zire's figure is the
-noisier one). Prints each median and the ratios. Processes are started with posix_spawn, so
+`--render` of the same CIF and three of the bundled cell file NACL, alternately, the CIF
+first in one round and the cell file in the next (Zire's figure is the noisier one). Prints each median and the ratios. Processes are started with posix_spawn, so
 the figures hold little of the harness's own start-up. Jmol is not a dependency of the build:
 install it with `apt-get install jmol` (its JmolData.jar draws without a display).
     bench/versus_jmol.py [BUILD_DIR] [RUNS]
@@ -55,11 +55,16 @@ def main():
         if not os.path.getsize(jmol_png):
             sys.exit(f"Jmol wrote no picture; its output is in {log}")
         times = {"jmol": [], "cif": [], "cell": []}
-        for _ in range(RUNS):
+        for round_number in range(RUNS):
             times["jmol"].append(timed(jmol, log))
+            # A run just after Jmol's comes out slower (the machine is still recovering from
+            # the Java process): the CIF and the cell file take that place in turn.
+            order = (("cif", cif), ("cell", cell))
+            if round_number % 2:
+                order = order[::-1]
             for _ in range(3):
-                times["cif"].append(timed(cif, log))
-                times["cell"].append(timed(cell, log))
+                for key, args in order:
+                    times[key].append(timed(args, log))
     median = {k: statistics.median(v) for k, v in times.items()}
     print(f"Jmol, rock-salt CIF:  median {median['jmol']:.1f} ms over {RUNS} runs")
     for key, what in (("cif", "rock-salt CIF: "), ("cell", "NACL cell file:")):
