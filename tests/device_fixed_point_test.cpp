@@ -62,8 +62,14 @@ TEST(FixedPointTest, WritesWhatPrintfWritesForEveryKindOfNumber) {
     const auto f = std::bit_cast<float>(static_cast<uint32_t>(random()));
     if (!std::isnan(f)) values.push_back(f);
   }
+  for (int k = 0; k < 20000; ++k) {  // doubles from 2^-40 to 2^60, and their halfway points
+    const double d = std::ldexp(std::uniform_real_distribution<double>(1, 2)(random),
+                                static_cast<int>(random() % 100) - 40);
+    values.push_back(k % 2 ? -d : d);
+    values.push_back(std::nearbyint(d * 1e6) / 1e6 + 5e-7);
+  }
   for (double v : values) {
-    for (int decimals : {0, 1, 2, 3, 4, 6, 8}) {
+    for (int decimals : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
       ASSERT_EQ(FixedPoint(v, 0, decimals), Printed(v, decimals)) << v << " " << decimals;
     }
   }

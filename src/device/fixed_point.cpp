@@ -1,20 +1,75 @@
 // Numbers in fixed point (see fixed_point.h).
 #include "device/fixed_point.h"
 
+#include <array>
 #include <charconv>  // std::to_chars
 #include <cmath>
-#include <cstdio>   // std::snprintf
+#include <cstdint>
+#include <cstdio>  // std::snprintf
+#include <optional>
 #include <version>  // __cpp_lib_to_chars: a library with to_chars for floating point
+
+#include "device/bit_cast.h"
 
 namespace zire {
 
 namespace {
+
+// printf's "%.*f" of `value` where it can be worked out in 128-bit integers: the value
+// m 2^e times 10^decimals, m < 2^53 and 10^decimals < 2^30, rounded to the nearest integer
+// (an exact half to the even one) and written with the point put back. Nothing where the
+// value is not finite, is tiny or large, or asks for more than nine decimals. No table is
+// read: std::to_chars reads some 90 KB of them, a page fault for each page it touches in a
+// run's first numbers.
+std::optional<std::string> ScaledFixed(double value, int decimals) {
+  constexpr std::array<uint64_t, 10> kPowers = {1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+  if (!std::isfinite(value) || decimals < 0 || decimals > 9) return std::nullopt;
+  __extension__ using Wide = unsigned __int128;
+  const auto bits = BitCast<uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  if (biased == 0 && fraction != 0) return std::nullopt;  // below the normal range
+  const uint64_t m = biased == 0 ? 0 : fraction | (uint64_t{1} << 52);
+  const int e = biased == 0 ? 0 : biased - 1075;
+  const Wide scaled = Wide{m} * kPowers[static_cast<size_t>(decimals)];  // < 2^83
+  Wide q = scaled;
+  if (e > 40) return std::nullopt;
+  if (e >= 0) {
+    q = scaled << e;
+  } else if (e >= -127) {
+    const int s = -e;
+    q = scaled >> s;
+    const Wide rest = scaled - (q << s), half = Wide{1} << (s - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  } else {
+    return std::nullopt;
+  }
+  if ((q >> 64) != 0) return std::nullopt;
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(q));
+  const auto count = static_cast<size_t>(written.ptr - digits);
+  const auto places = static_cast<size_t>(decimals);
+  std::string text = negative ? "-" : "";
+  if (count <= places) {
+    text += '0';
+    if (places > 0) text += '.';
+    text.append(places - count, '0');
+    text.append(digits, count);
+  } else {
+    text.append(digits, count - places);
+    if (places > 0) text.append(1, '.').append(digits + count - places, places);
+  }
+  return text;
+}
 
 // printf's "%.*f" of `value`. std::to_chars writes the same text for a finite number (the
 // exact value, rounded to nearest with an exact half to the even digit) without printf's
 // parsing of the format and its arithmetic on long digit strings; printf writes the rest (and
 // all of it with a library that lacks it, as emscripten's).
 std::string PrintedFixed(double value, int decimals) {
+  if (std::optional<std::string> text = ScaledFixed(value, decimals)) return *std::move(text);
 #ifdef __cpp_lib_to_chars
   char digits[128];
   if (std::isfinite(value) && decimals >= 0) {
