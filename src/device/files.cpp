@@ -168,8 +168,9 @@ bool ReadWholeFile(const fs::path& path, std::string& content) {
 }
 
 std::shared_ptr<const std::string> ReadDataFile(const fs::path& path) {
-  // A settled file is kept from its second reading on; until then only while a reader still
-  // holds it, so that a run that reads it once frees it for the memory that follows.
+  // A settled file is kept once it is read again after every reader let it go; until then only
+  // while a reader still holds it, so that a run that reads it once (or reads it twice while
+  // one reader holds it) frees it for the memory that follows.
   struct Seen {
     uintmax_t size = 0;
     std::chrono::nanoseconds time{};  // of its last change, since the epoch
@@ -190,8 +191,11 @@ std::shared_ptr<const std::string> ReadDataFile(const fs::path& path) {
       std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
   Seen& s = seen[path];
   const bool same = s.settled && s.size == size && s.time == time;
-  if (same && !s.kept) s.kept = s.held.lock();
   if (same && s.kept) return s.kept;
+  if (same) {
+    // Shared while a reader holds it; kept only once it is read again after all let it go.
+    if (std::shared_ptr<const std::string> held = s.held.lock()) return held;
+  }
   std::shared_ptr<const std::string> text = read();
   // A file changed in the last seconds may change again within the clock's resolution
   // without its time changing: only a settled file is kept.

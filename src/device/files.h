@@ -28,9 +28,10 @@ std::vector<std::string> FindFiles(std::string_view dosPattern);
 
 bool ReadWholeFile(const fs::path& path, std::string& content);
 // A data file of the program (the tables under system/), its readers sharing one text: a
-// reading while another reader still holds the text, and every reading from the second on,
-// takes the kept text instead of the file, unless its size or its time of change differs (a
-// file changed in the last two seconds is not kept). Nothing when it cannot be read.
+// reading while another reader still holds the text takes that text, and once the file is
+// read again after every reader let it go, its text is kept for every reading after, unless
+// its size or its time of change differs (a file changed in the last two seconds is not
+// kept). Nothing when it cannot be read.
 std::shared_ptr<const std::string> ReadDataFile(const fs::path& path);
 bool ReadDataFile(const fs::path& path, std::string& content);  // the same, copied
 // Writes to a temporary file beside `path`, then renames it over `path`. On failure the

@@ -47,6 +47,8 @@ class CursorText : public std::string_view {
   CursorText& operator=(const CursorText&) = default;
   CursorText& operator=(std::string own);
   void Share(std::shared_ptr<const std::string> text);
+  // The text's owner, so that it can be held beyond this cursor.
+  const std::shared_ptr<const std::string>& Owner() const { return owner_; }
 
  private:
   std::shared_ptr<const std::string> owner_;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,8 +77,10 @@ struct TableSetting {
 std::vector<SymOp> BlockGroup(const std::vector<std::string>& operatorLines, int centric,
                               int latticeCode);
 // The first block of "system\zq.sgr" whose operations are the same set as `group`, and that
-// the cell file's "RGNR number/setting" finds; nothing when the table has none.
-std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group);
+// the cell file's "RGNR number/setting" finds; nothing when the table has none. `tableText`,
+// when given, takes the table's text.
+std::optional<TableSetting> FindTableSetting(
+    const std::vector<SymOp>& group, std::shared_ptr<const std::string>* tableText = nullptr);
 // The same in a table's text.
 struct TextReader;
 std::optional<TableSetting> FindTableSetting(TextReader& in, const std::vector<SymOp>& group);
@@ -106,6 +109,9 @@ struct CifConversion {
   bool written = false;        // written now (not when the file held this text already)
   bool inSpaceGroup1 = false;  // the setting is not in the table
   std::string note;            // for the status field
+  // The space-group table's text as the search read it, held so that the cell file's reading
+  // of the table that follows shares it; let go with the conversion.
+  std::shared_ptr<const std::string> tableText;
 };
 // Reads the CIF and makes its cell file in memory, named after the CIF; nothing is written.
 // Fails with "<file name>: <problem>" when the CIF cannot be used.

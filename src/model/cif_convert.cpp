@@ -201,7 +201,7 @@ struct Converted {
 
 Converted Convert(const fs::path& cifPath) {
   Converted c{ReadCif(cifPath), std::nullopt, CifConversion{}};
-  c.setting = FindTableSetting(c.cif.group);
+  c.setting = FindTableSetting(c.cif.group, &c.result.tableText);
   c.result.cellText = CellFileText(c.cif, c.setting);
   c.result.cellFileName = CellNameForCif(cifPath);
   c.result.inSpaceGroup1 = !c.setting;

@@ -112,21 +112,20 @@ std::vector<SymOp> BlockGroup(const std::vector<std::string>& operatorLines, int
   return group;
 }
 
-std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group) {
+std::optional<TableSetting> FindTableSetting(const std::vector<SymOp>& group,
+                                             std::shared_ptr<const std::string>* tableText) {
   TextReader in;
   if (!OpenText("system\\zq.sgr", in)) fail("file: ZQ.SGR  does not exist!");
   in.name = "ZQ.SGR";
-  // The text is held for the cell file's reading of the table that follows, and for the next
-  // file of a run; another table than the bundled one is kept read into blocks while its
-  // text is the same.
-  static CursorText keptText;  // shared with the data file's other readers
-  static std::vector<TableBlock> keptBlocks;
+  if (tableText) *tableText = in.text.Owner();
   const TableIndex& bundled = kBundledTableIndex;
   if (in.text.size() == bundled.textSize && Fingerprint(in.text) == bundled.textPrint) {
-    keptBlocks.clear();
-    keptText = in.text;
-    return SearchTable(bundled.blocks, keptText, group, true);
+    return SearchTable(bundled.blocks, in.text, group, true);
   }
+  // Another table is kept read into blocks for the next file of a run while its text is the
+  // same.
+  static CursorText keptText;  // shared with the data file's other readers
+  static std::vector<TableBlock> keptBlocks;
   if (in.text != keptText || keptBlocks.empty()) {
     keptText = std::string();
     keptBlocks = ReadTable(in);
