@@ -128,19 +128,28 @@ TEST_F(FilesTest, DataFilesAreReadOnceWhileUnchanged) {
 }
 
 // Readers of one data file share one text: the second reader gets the first's while it is
-// held, with no second reading of the file; a file changed just now is not shared.
+// held, with no second reading of the file, and that sharing alone does not keep it; a file
+// changed just now is not shared.
 TEST_F(FilesTest, ReadersOfADataFileShareOneText) {
   const fs::path file = dir.path / "system" / "zq.sgr";
   const auto settled = fs::file_time_type::clock::now() - std::chrono::hours(1);
   test::WriteText(file, "table");
   fs::last_write_time(file, settled);
-  const std::shared_ptr<const std::string> first = ReadDataFile(file);
+  std::shared_ptr<const std::string> first = ReadDataFile(file);
   ASSERT_TRUE(first);
   test::WriteText(file, "TABLE");  // the same size and, set back, the same time: not read again
   fs::last_write_time(file, settled);
-  const std::shared_ptr<const std::string> second = ReadDataFile(file);
+  std::shared_ptr<const std::string> second = ReadDataFile(file);
   EXPECT_EQ(second.get(), first.get());
   EXPECT_EQ(*second, "table");
+  // Read twice while held is not kept: once both let it go, the file is read again ...
+  first.reset();
+  second.reset();
+  EXPECT_EQ(*ReadDataFile(file), "TABLE");
+  // ... and, read again after all let it go, it is kept from then on.
+  test::WriteText(file, "Table");
+  fs::last_write_time(file, settled);
+  EXPECT_EQ(*ReadDataFile(file), "TABLE");
 
   const fs::path fresh = dir.path / "system" / "zq.fft";
   test::WriteText(fresh, "new");
