@@ -55,6 +55,76 @@ SymOp Negated(SymOp op) {
   return op;
 }
 
+// Each operation of a block as the generation applies it, line by line: each operator line
+// with the centring translations, and with the inverse images when centric. False, having
+// stopped, at a line that is no operation.
+template <class Take>
+bool ForEachBlockOperation(const std::vector<std::string>& operatorLines, int centric,
+                           int latticeCode, Take&& take) {
+  std::vector<Tran> centring = CentringTranslations(latticeCode);
+  centring.insert(centring.begin(), Tran{0, 0, 0});
+  for (const std::string& line : operatorLines) {
+    std::optional<SymOp> op = LineOperation(line);
+    if (!op) return false;
+    for (const Tran& t : centring) {
+      take(Shifted(*op, t));
+      if (centric == 1) take(Shifted(Negated(*op), t));
+    }
+  }
+  return true;
+}
+
+// The operations of a group by a hash of their numbers, open addressed: where an operation
+// stands in the group, without sorting anything.
+class GroupSlots {
+ public:
+  explicit GroupSlots(const std::vector<SymOp>& group) : group_(group) {
+    while ((size_t{1} << bits_) < 2 * group.size()) ++bits_;
+    slots_.assign(size_t{1} << bits_, -1);
+    for (size_t k = 0; k < group.size(); ++k) slots_[Slot(group[k])] = static_cast<int32_t>(k);
+  }
+  // The place of `op` in the group, or -1.
+  int32_t Find(const SymOp& op) const { return slots_[Slot(op)]; }
+
+ private:
+  size_t Slot(const SymOp& op) const {
+    uint64_t h = 0;
+    for (const int r : op.rot) h = h * 31 + static_cast<uint64_t>(r);
+    for (const int t : op.tran) h = h * 31 + static_cast<uint64_t>(t);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = (h * 0x9E3779B97F4A7C15ULL) >> (64 - bits_);; i = (i + 1) & mask) {
+      if (slots_[i] < 0 || group_[static_cast<size_t>(slots_[i])] == op) return i;
+    }
+  }
+
+  const std::vector<SymOp>& group_;
+  int bits_ = 4;
+  std::vector<int32_t> slots_;
+};
+
+// Whether BlockGroup(operatorLines, centric, latticeCode) == group, for a group sorted and
+// without repeats, without sorting the block's operations: every one is in the group, and
+// every one of the group is among them.
+bool BlockGroupIs(const std::vector<std::string>& operatorLines, int centric, int latticeCode,
+                  const std::vector<SymOp>& group) {
+  const GroupSlots slots(group);
+  std::vector<bool> met(group.size());
+  size_t distinct = 0;
+  bool inGroup = true;
+  const bool read =
+      ForEachBlockOperation(operatorLines, centric, latticeCode, [&](const SymOp& op) {
+        const int32_t k = inGroup ? slots.Find(op) : -1;
+        if (k < 0) {
+          inGroup = false;
+          return;
+        }
+        distinct += met[static_cast<size_t>(k)] ? 0 : 1;
+        met[static_cast<size_t>(k)] = true;
+      });
+  if (!read) return group.empty();
+  return inGroup && distinct == group.size();
+}
+
 // The symbol of a block's parameter line, read again as when the table was read, without its
 // leading blanks.
 std::string BlockSymbol(const TableBlock& b, std::string_view table) {
@@ -79,7 +149,7 @@ std::optional<TableSetting> SearchTable(std::span<const TableBlock> blocks, std:
     const size_t order =
         b.lineCount * (CentringTranslations(b.lattice).size() + 1) * (b.centric == 1 ? 2 : 1);
     if (order != group.size()) continue;  // cannot be the same set
-    if (BlockGroup(BlockLines(b, table), b.centric, b.lattice) != group) continue;
+    if (!BlockGroupIs(BlockLines(b, table), b.centric, b.lattice, group)) continue;
     if (!indexed && !LookupFinds(blocks, table, i)) continue;
     return TableSetting{b.sgnr, b.setting, BlockSymbol(b, table)};
   }
@@ -95,17 +165,11 @@ double CellDistance(double a, double b) {
 
 std::vector<SymOp> BlockGroup(const std::vector<std::string>& operatorLines, int centric,
                               int latticeCode) {
-  std::vector<Tran> centring = CentringTranslations(latticeCode);
-  centring.insert(centring.begin(), Tran{0, 0, 0});
   std::vector<SymOp> group;
-  group.reserve(operatorLines.size() * centring.size() * 2);
-  for (const std::string& line : operatorLines) {
-    std::optional<SymOp> op = LineOperation(line);
-    if (!op) return {};
-    for (const Tran& t : centring) {
-      group.push_back(Shifted(*op, t));
-      if (centric == 1) group.push_back(Shifted(Negated(*op), t));
-    }
+  group.reserve(operatorLines.size() * (CentringTranslations(latticeCode).size() + 1) * 2);
+  if (!ForEachBlockOperation(operatorLines, centric, latticeCode,
+                             [&](const SymOp& op) { group.push_back(op); })) {
+    return {};
   }
   std::sort(group.begin(), group.end());
   group.erase(std::unique(group.begin(), group.end()), group.end());
