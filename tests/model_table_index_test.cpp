@@ -76,7 +76,7 @@ TEST(TableIndexTest, TheBundledIndexIsTheTablesOwn) {
 }
 
 TEST(TableIndexTest, EveryChangedByteChangesTheFingerprint) {
-  // Each byte of a text of four whole steps and a tail, at two alignments in memory.
+  // Each byte of a text of a whole step and a tail, at two alignments in memory.
   const std::string text =
       "#225 F m -3 m  Hall: -F 4 2 3\r\n   1   0   1  24  F m -3 m\r\n" + std::string(71, 'x');
   const uint64_t print = Fingerprint(text);

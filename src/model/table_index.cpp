@@ -2,6 +2,7 @@
 // fingerprints that tell the bundled table from any other (see table_index.h).
 #include "model/table_index.h"
 
+#include <array>
 #include <cstring>
 
 #include "device/map_ahead.h"  // MapAhead
@@ -28,17 +29,20 @@ size_t NumberSigns(std::string_view text) {
 }  // namespace
 
 uint64_t Fingerprint(std::string_view bytes) {
-  // Four lanes of multiply and shift, eight bytes a step each, so that the steps of one lane
-  // wait on the multiply of the step before while the others go on.
+  // Sixteen lanes of multiply and shift, eight bytes a step each, so that the steps of one
+  // lane wait on the multiply of the step before while the others go on (and the compiler
+  // can take lanes in pairs).
   constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ULL;
-  uint64_t lanes[4] = {1, 2, 3, 4};
+  constexpr size_t kLanes = 16;
+  std::array<uint64_t, kLanes> lanes{};
+  for (size_t k = 0; k < kLanes; ++k) lanes[k] = k + 1;
   const auto mix = [](uint64_t h, uint64_t w) {
     h = (h ^ w) * kOdd;
     return h ^ (h >> 29);
   };
   size_t at = 0;
-  for (; at + 32 <= bytes.size(); at += 32) {
-    for (size_t k = 0; k < 4; ++k) {
+  for (; at + 8 * kLanes <= bytes.size(); at += 8 * kLanes) {
+    for (size_t k = 0; k < kLanes; ++k) {
       uint64_t word;
       std::memcpy(&word, bytes.data() + at + 8 * k, 8);
       lanes[k] = mix(lanes[k], word);
