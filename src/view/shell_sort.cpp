@@ -4,7 +4,12 @@
 #include <algorithm>
 #include <bit>  // std::countr_zero
 #include <cstddef>
+#include <cstdint>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>  // the keys compared four at a time
+#endif
 
 #include "device/bit_cast.h"  // BitCast
 #include "model/generate.h"   // kMaxAtoms: the slots the keys make room for
@@ -261,6 +266,30 @@ void OrderByExchanges(const ShellSortScratch& s, int n, std::vector<int32_t>& fr
       });
 }
 
+// Bit k (k < count <= 64) set where entry `from[k]` is strictly nearer than `before[k]`: the
+// keys' high halves compared, four at a time where the processor has SSE2.
+uint64_t Nearer(const Item* from, const Item* before, std::ptrdiff_t count) {
+  uint64_t bits = 0;
+  std::ptrdiff_t k = 0;
+#ifdef __SSE2__
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);  // unsigned order as signed order
+  const auto highHalves = [&](const Item* p) {
+    const __m128 low = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const __m128 high = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
+    return _mm_xor_si128(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))),
+                         flip);
+  };
+  for (; k + 4 <= count; k += 4) {
+    const __m128i nearer = _mm_cmplt_epi32(highHalves(from + k), highHalves(before + k));
+    bits |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(nearer))) << k;
+  }
+#endif
+  for (; k < count; ++k) {
+    bits |= static_cast<uint64_t>((from[k] & kKeyMask) < (before[k] & kKeyMask)) << k;
+  }
+  return bits;
+}
+
 // ShellSortByDepth itself on the items in slot order, each entry held while the ones it moves
 // back past step up: on a table nearly in order, as after a rotation step, every pass is
 // little more than a sweep. False when it would take more than `budget` moves (the items are
@@ -293,10 +322,7 @@ bool SortWithin(std::vector<Item>& items, int n, std::size_t budget) {
     const std::ptrdiff_t stretch = std::min<std::ptrdiff_t>(gap, 64);
     for (std::ptrdiff_t j0 = gap; j0 < end && within; j0 += stretch) {
       const std::ptrdiff_t j1 = std::min(end, j0 + stretch);
-      uint64_t movers = 0;
-      for (std::ptrdiff_t j = j0; j < j1; ++j) {
-        movers |= static_cast<uint64_t>((a[j] & kKeyMask) < (a[j - gap] & kKeyMask)) << (j - j0);
-      }
+      uint64_t movers = Nearer(a + j0, a + j0 - gap, j1 - j0);
       for (; movers != 0 && within; movers &= movers - 1) insert(j0 + std::countr_zero(movers));
     }
   });
