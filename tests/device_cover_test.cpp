@@ -305,6 +305,33 @@ TEST(CoverTest, ATileWithOneColumnOpenIsNotFull) {
   EXPECT_FALSE(CoveredBox(0, 8, 199, 15));
 }
 
+// A box of a few rows is tested several rows at a time: one open pixel in any of its rows,
+// in a box one word or two words of the mask wide, makes it not covered.
+TEST(CoverTest, AnOpenPixelInAnyRowOfANarrowBoxShows) {
+  ResetState();
+  SetViewPort(0, 0, kScreenWidth - 1, kScreenHeight - 1, true);
+  struct Span {
+    int left, right;
+  };
+  for (const Span span : {Span{66, 70}, Span{60, 70}}) {  // in word 1; across words 0 and 1
+    for (int rows = 1; rows <= 9; ++rows) {
+      for (int open = 0; open < rows; ++open) {
+        StartCover();
+        std::vector<std::array<int, 2>> points;
+        for (int y = 20; y < 20 + rows; ++y) {
+          for (int x = span.left; x <= span.right; ++x) {
+            if (y != 20 + open || x != span.right) points.push_back({x, y});
+          }
+        }
+        CoverPixels(points, 5);
+        EXPECT_FALSE(CoveredBox(span.left, 20, span.right, 19 + rows))
+            << span.left << " rows " << rows << " open " << open;
+        EXPECT_TRUE(CoveredBox(span.left, 20, span.right - 1, 19 + rows));
+      }
+    }
+  }
+}
+
 // The screen's pixels of the clip box that are not 0, relative to the viewport.
 std::vector<bool> Inked(int width, int height) {
   std::vector<bool> inked(static_cast<std::size_t>(width * height));
@@ -399,7 +426,9 @@ TEST(CoverTest, TestsAgreeWithThePixelsTheStrokesGave) {
       EXPECT_EQ(CoveredDisc(x, y, r), expected) << "disc " << x << "," << y << " r " << r;
       coveredCount += expected;
     } else {
-      const int x2 = x + (i % 6 == 1 ? in(-150, 150) : in(-3, 3)), y2 = y + in(-30, 30);
+      // half of them a few rows high, as the boxes of lines are
+      const int x2 = x + (i % 6 == 1 ? in(-150, 150) : in(-3, 3));
+      const int y2 = y + (i % 4 == 1 ? in(-4, 4) : in(-30, 30));
       const bool expected = allCovered(shape([&] {
         SetFillStyle(SolidFill, 1);
         Bar(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2));

@@ -165,26 +165,28 @@ const SmallDiscRow* raster::SmallDiscRows(i64 r) {
   return table[static_cast<std::size_t>(r)].data();
 }
 
-// A box within two words of its rows takes a test a row; a wider one band by band within the
-// tile rows, where a band of four rows or more whose tiles are full is passed at once.
-bool CoveredBox(int left, int top, int right, int bottom) {
-  const CoverState& c = cover;
-  const Box b =
-      Intersect(Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)), c.clip);
-  if (IsEmpty(b)) return true;
-  if ((b.left >> 6) == (b.right >> 6)) {  // the usual box of a line: four rows a test
-    const uint64_t want = BitRange(b.left & 63, b.right & 63);
-    const uint64_t* p = PixelRow(c, b.top) + (b.left >> 6);
-    i64 y = b.top;
-    for (; y + 3 <= b.bottom; y += 4, p += 4 * kWords) {
-      if ((p[0] & p[kWords] & p[2 * kWords] & p[3 * kWords] & want) != want) return false;
-    }
-    for (; y <= b.bottom; ++y, p += kWords) {
-      if ((*p & want) != want) return false;
-    }
-    return true;
+namespace {
+
+// Rows top..bottom of a box: `row(p)` says whether a row's words from p, ANDed with the rows
+// given with it, are covered. Four rows a test; the last test takes its last row again where
+// fewer are left.
+template <class Test>
+bool FourRowsATest(const uint64_t* p, i64 rows, Test&& test) {
+  constexpr i64 k4 = 4 * kWords;
+  i64 k = 0;
+  for (; k + 4 <= rows; k += 4, p += k4) {
+    if (!test(p, p + kWords, p + 2 * kWords, p + 3 * kWords)) return false;
   }
-  if ((b.right >> 6) - (b.left >> 6) == 1) return RowsCovered(c, b.top, b.bottom, b.left, b.right);
+  if (k == rows) return true;
+  const i64 left = rows - k - 1;  // rows after p's: 0..2
+  return test(p, p + std::min<i64>(left, 1) * kWords, p + std::min<i64>(left, 2) * kWords,
+              p + left * kWords);
+}
+
+// A box wider than two words: band by band within the tile rows, where a band of four rows or
+// more whose tiles are full is passed at once. Out of line, so that the narrow boxes' way
+// keeps its few registers.
+[[gnu::noinline]] bool CoveredWideBox(const CoverState& c, const Box& b) {
   for (i64 y0 = b.top; y0 <= b.bottom;) {
     const i64 y1 = std::min(b.bottom, y0 | (kTile - 1));
     if (y1 - y0 < 3 || !TilesFull(c, y0 >> kTileShift, b.left, b.right)) {
@@ -193,6 +195,36 @@ bool CoveredBox(int left, int top, int right, int bottom) {
     y0 = y1 + 1;
   }
   return true;
+}
+
+}  // namespace
+
+// A box within two words of its rows, the usual box of a line, takes a test four rows.
+bool CoveredBox(int left, int top, int right, int bottom) {
+  const CoverState& c = cover;
+  const Box b =
+      Intersect(Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)), c.clip);
+  if (IsEmpty(b)) return true;
+  const i64 w1 = b.left >> 6, w2 = b.right >> 6;
+  if (w2 - w1 > 1) return CoveredWideBox(c, b);
+  const uint64_t* p = PixelRow(c, b.top) + w1;
+  const i64 rows = b.bottom - b.top + 1;
+  if (w1 == w2) {
+    const uint64_t want = BitRange(b.left & 63, b.right & 63);
+    return FourRowsATest(
+        p, rows,
+        [want](const uint64_t* a, const uint64_t* b1, const uint64_t* b2, const uint64_t* b3) {
+          return (*a & *b1 & *b2 & *b3 & want) == want;
+        });
+  }
+  const uint64_t first = ~uint64_t{0} << (b.left & 63);
+  const uint64_t last = ~uint64_t{0} >> (63 - (b.right & 63));
+  return FourRowsATest(
+      p, rows,
+      [first, last](const uint64_t* a, const uint64_t* b1, const uint64_t* b2, const uint64_t* b3) {
+        return (a[0] & b1[0] & b2[0] & b3[0] & first) == first &&
+               (a[1] & b1[1] & b2[1] & b3[1] & last) == last;
+      });
 }
 
 // A small disc inside the clip box's columns row by row from its masks; any other row by row
