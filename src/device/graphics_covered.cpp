@@ -146,13 +146,18 @@ bool SmallDiscCovered(const CoverState& c, i64 cx, i64 cy, i64 r, i64 top, i64 b
 
 }  // namespace
 
-const SmallDiscRow* raster::SmallDiscRows(i64 r) {
-  using Rows = std::array<SmallDiscRow, kSmallDisc + 1>;
-  static const std::array<Rows, kSmallDisc + 1> table = [] {
-    std::array<Rows, kSmallDisc + 1> t{};
+namespace {
+
+using DiscRows = std::array<SmallDiscRow, kSmallDisc + 1>;
+using DiscRowTable = std::array<DiscRows, kSmallDisc + 1>;
+
+// Made on first use, out of line: the callers' way to a table made keeps its few registers.
+[[gnu::noinline, gnu::cold]] const DiscRowTable& MakeDiscRowTable() {
+  static const DiscRowTable table = [] {
+    DiscRowTable t{};
     for (i64 radius = 0; radius <= kSmallDisc; ++radius) {
       const RowRun* runs = CircleRuns(radius);
-      Rows& rows = t[static_cast<std::size_t>(radius)];
+      DiscRows& rows = t[static_cast<std::size_t>(radius)];
       for (i64 dy = 0; dy <= radius; ++dy) {
         const RowRun run = runs[dy];  // inner <= outer <= radius
         rows[static_cast<std::size_t>(dy)] = {
@@ -162,6 +167,13 @@ const SmallDiscRow* raster::SmallDiscRows(i64 r) {
     }
     return t;
   }();
+  return table;
+}
+
+}  // namespace
+
+const SmallDiscRow* raster::SmallDiscRows(i64 r) {
+  static const DiscRowTable& table = MakeDiscRowTable();
   return table[static_cast<std::size_t>(r)].data();
 }
 
@@ -227,16 +239,14 @@ bool CoveredBox(int left, int top, int right, int bottom) {
       });
 }
 
-// A small disc inside the clip box's columns row by row from its masks; any other row by row
-// from the circle's half-widths, where a band whose tiles under its widest row are full is
-// passed at once.
-bool CoveredDisc(int x, int y, int r) {
-  const CoverState& c = cover;
+namespace {
+
+// A disc too wide for the small discs' way, or across the clip box's columns: row by row from
+// the circle's half-widths, where a band whose tiles under its widest row are full is passed
+// at once. Out of line, as CoveredWideBox.
+[[gnu::noinline]] bool CoveredLargeDisc(const CoverState& c, const DiscOnScreen& disc) {
   const Box& clip = c.clip;
-  const DiscOnScreen disc(x, y, r, clip);
   const auto [radius, cx, cy, top, bottom] = disc;
-  if (top > bottom) return true;
-  if (disc.Small(clip)) return SmallDiscCovered(c, cx, cy, radius, top, bottom);
   const EllipseRows rows(radius, radius);
   for (i64 y0 = top; y0 <= bottom;) {
     const i64 y1 = std::min(bottom, y0 | (kTile - 1));
@@ -252,6 +262,20 @@ bool CoveredDisc(int x, int y, int r) {
     y0 = y1 + 1;
   }
   return true;
+}
+
+}  // namespace
+
+// A small disc inside the clip box's columns row by row from its masks; any other as
+// CoveredLargeDisc.
+bool CoveredDisc(int x, int y, int r) {
+  const CoverState& c = cover;
+  const DiscOnScreen disc(x, y, r, c.clip);
+  if (disc.top > disc.bottom) return true;
+  if (disc.Small(c.clip)) {
+    return SmallDiscCovered(c, disc.cx, disc.cy, disc.radius, disc.top, disc.bottom);
+  }
+  return CoveredLargeDisc(c, disc);
 }
 
 bool CoveredNear(double x1, double y1, double x2, double y2, double reach) {
