@@ -94,14 +94,13 @@ void ProjectAll(const Pass& pass) {
   PassProjection& out = renderState.picture.passes[pass.number];
   std::vector<ProjectedAtom>& list = out.atoms;
   list.resize(static_cast<std::size_t>(t.count));
+  const Projection projection(pass.zoom, pass.offset);
   for (std::size_t i = 1; i <= list.size(); ++i) {
-    const ProjectedPoint p = ProjectPoint(t.pos[i], pass.zoom, pass.offset);
+    const ProjectedPoint p = projection.Point(t.pos[i]);
     list[i - 1] = ProjectedAtom{p.X, p.Y, static_cast<int32_t>(i), p.visible};
   }
   const CellFrame& frame = Frame();
-  for (std::size_t k = 1; k <= 8; ++k) {
-    out.corners[k] = ProjectPoint(frame.corners[k].pos, pass.zoom, pass.offset);
-  }
+  for (std::size_t k = 1; k <= 8; ++k) out.corners[k] = projection.Point(frame.corners[k].pos);
   out.turnedAway = pass.number + 1 < PassCount();
   if (out.turnedAway) out.positions = t.pos;
 }

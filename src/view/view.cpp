@@ -72,46 +72,26 @@ void RotateView(int code, int sense, float angle) {
   for (std::size_t k = 1; k <= 3; ++k) Turn(r, cellFrame.axis[k]);
 }
 
+Projection::Projection(float zoom, int stereoOffset)
+    : perspective_(viewState.PerspectiveOn),
+      eye_(45.0 * static_cast<double>(CurrentSettings().PerspectiveFactor)),
+      zoom_(zoom),
+      shiftX_(viewState.ShiftX),
+      shiftY_(viewState.ShiftY),
+      offset_(stereoOffset),
+      left_(kPictureCentreX + shiftX_ + offset_),
+      top_(kPictureCentreY + shiftY_) {}
+
 double PerspectiveScale(float depth, bool* visible) {
-  *visible = true;
-  if (!viewState.PerspectiveOn) return 1.0;
-  const double m = 45.0 * static_cast<double>(CurrentSettings().PerspectiveFactor);
-  const double distance = m + static_cast<double>(depth);
-  if (!(distance > 0)) {  // at or behind the eye (or no number at all)
-    *visible = false;
-    return 0.0;
-  }
-  return m / distance;
+  return Projection(1.0f, 0).Scale(depth, visible);
 }
-
-namespace {
-
-// A point's picture offsets from the centre, right and up, before rounding.
-PlanePoint ScaledPoint(const ViewPoint& p, float zoom) {
-  PlanePoint out;
-  const double f = PerspectiveScale(p[0], &out.visible);
-  out.x = static_cast<double>(p[1]) * f * zoom;
-  out.y = static_cast<double>(p[2]) * f * zoom;
-  if (!std::isfinite(out.x) || !std::isfinite(out.y)) out.visible = false;
-  return out;
-}
-
-}  // namespace
 
 ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset) {
-  const PlanePoint s = ScaledPoint(p, zoom);
-  ProjectedPoint out;
-  out.visible = s.visible;
-  out.X = kPictureCentreX + RoundPixel(s.x) + viewState.ShiftX + stereoOffset;
-  out.Y = kPictureCentreY - RoundPixel(s.y) + viewState.ShiftY;
-  return out;
+  return Projection(zoom, stereoOffset).Point(p);
 }
 
 PlanePoint ProjectPlanePoint(const ViewPoint& p, float zoom, int stereoOffset) {
-  PlanePoint out = ScaledPoint(p, zoom);
-  out.x = kPictureCentreX + out.x + viewState.ShiftX + stereoOffset;
-  out.y = kPictureCentreY - out.y + viewState.ShiftY;
-  return out;
+  return Projection(zoom, stereoOffset).Plane(p);
 }
 
 }  // namespace zire

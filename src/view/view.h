@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -108,16 +109,62 @@ struct ProjectedPoint {
   int X = 0, Y = 0;     // picture-area pixels
   bool visible = true;  // false at or behind the perspective eye
 };
-ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset);
 // The same point unrounded, for pictures finer than the screen: picture-area pixels as real
 // numbers, where pixel (X, Y) of ProjectPoint is the one whose centre lies nearest.
 struct PlanePoint {
   double x = 0, y = 0;
   bool visible = true;  // false at or behind the perspective eye
 };
+
+// The projection of a pass at `zoom`, moved right by `stereoOffset`, with the view's settings
+// read once: a pass projects every atom with one.
+class Projection {
+ public:
+  Projection(float zoom, int stereoOffset);
+
+  // The perspective scale m / (m + depth), 1 without perspective; 0 (and visible false) at or
+  // behind the eye.
+  double Scale(float depth, bool* visible) const {
+    *visible = true;
+    if (!perspective_) return 1.0;
+    const double distance = eye_ + static_cast<double>(depth);
+    if (!(distance > 0)) {  // at or behind the eye (or no number at all)
+      *visible = false;
+      return 0.0;
+    }
+    return eye_ / distance;
+  }
+  // A point's offsets from the picture's centre, right and up, before rounding.
+  PlanePoint Offsets(const ViewPoint& p) const {
+    PlanePoint out;
+    const double f = Scale(p[0], &out.visible);
+    out.x = static_cast<double>(p[1]) * f * zoom_;
+    out.y = static_cast<double>(p[2]) * f * zoom_;
+    if (!std::isfinite(out.x) || !std::isfinite(out.y)) out.visible = false;
+    return out;
+  }
+  ProjectedPoint Point(const ViewPoint& p) const {
+    const PlanePoint s = Offsets(p);
+    return {left_ + RoundPixel(s.x), top_ - RoundPixel(s.y), s.visible};
+  }
+  PlanePoint Plane(const ViewPoint& p) const {
+    PlanePoint out = Offsets(p);
+    out.x = kPictureCentreX + out.x + shiftX_ + offset_;
+    out.y = kPictureCentreY - out.y + shiftY_;
+    return out;
+  }
+
+ private:
+  bool perspective_;
+  double eye_;  // the eye's distance m from the centre, with perspective
+  double zoom_;
+  int shiftX_, shiftY_, offset_;
+  int left_, top_;  // where the centre lies, shifts and stereo offset included
+};
+
+ProjectedPoint ProjectPoint(const ViewPoint& p, float zoom, int stereoOffset);
 PlanePoint ProjectPlanePoint(const ViewPoint& p, float zoom, int stereoOffset);
-// The perspective scale m / (m + p1), 1 without perspective; 0 (and visible false) at or
-// behind the eye.
+// The perspective scale of the view at `depth` (Projection::Scale).
 double PerspectiveScale(float depth, bool* visible);
 
 // What a redraw does before it draws. A rotation code turns the view one step about an axis,
