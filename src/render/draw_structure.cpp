@@ -95,10 +95,13 @@ void ProjectAll(const Pass& pass) {
   std::vector<ProjectedAtom>& list = out.atoms;
   list.resize(static_cast<std::size_t>(t.count));
   const Projection projection(pass.zoom, pass.offset);
+  bool all = true;
   for (std::size_t i = 1; i <= list.size(); ++i) {
     const ProjectedPoint p = projection.Point(t.pos[i]);
     list[i - 1] = ProjectedAtom{p.X, p.Y, static_cast<int32_t>(i), p.visible};
+    all = all && p.visible;
   }
+  out.allVisible = all;
   const CellFrame& frame = Frame();
   for (std::size_t k = 1; k <= 8; ++k) out.corners[k] = projection.Point(frame.corners[k].pos);
   out.turnedAway = pass.number + 1 < PassCount();
@@ -137,7 +140,7 @@ class PassRecorder {
 
   int atom(std::size_t i) {
     const Look& look = LookOf(i);
-    if (table_.shown[i] == 1 && projection_.atoms[i - 1].visible) {
+    if (table_.shown[i] == 1 && (projection_.allVisible || projection_.atoms[i - 1].visible)) {
       Stroke& atom = strokes_.emplace_back();
       atom.color = look.color;
       atom.pass = pass_.number != 0;
@@ -153,8 +156,9 @@ class PassRecorder {
   }
 
   void bond(BondRecord& b, bool searched, int atom, int r) {
-    if (!projection_.atoms[static_cast<std::size_t>(b.atom1 - 1)].visible ||
-        !projection_.atoms[static_cast<std::size_t>(b.atom2 - 1)].visible) {
+    if (!projection_.allVisible &&
+        (!projection_.atoms[static_cast<std::size_t>(b.atom1 - 1)].visible ||
+         !projection_.atoms[static_cast<std::size_t>(b.atom2 - 1)].visible)) {
       return;
     }
     Stroke& bond = strokes_.emplace_back();

@@ -39,6 +39,7 @@ struct Stroke {
 struct PassProjection {
   std::vector<ProjectedAtom> atoms;         // atom k at k - 1
   std::array<ProjectedPoint, 9> corners{};  // the cell frame's slots 1..8
+  bool allVisible = true;                   // every atom: none at or behind the eye
   // A bond's rim shift is worked out only when the bond may show, from the atom table's
   // positions in its pass: a copy of them when the view turns before the picture is painted
   // (after the first pass of a stereo pair), else the table's own.
