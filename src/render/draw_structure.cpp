@@ -120,6 +120,7 @@ class PassRecorder {
         speckles_(renderState.picture.speckles),
         cellColor_(CurrentSettings().CellColor),
         bondColor_(CurrentSettings().BondColor),
+        passFlag_(pass.number != 0 ? Stroke::kSecondPass : 0),
         highlights_(!View().StereoOn),
         radiusByElement_(!View().PerspectiveOn) {
     look_.fill(Look{});
@@ -133,7 +134,7 @@ class PassRecorder {
     edge.kind = Stroke::Kind::kEdge;
     edge.color = cellColor_;
     edge.style = SolidLn;
-    edge.pass = pass_.number != 0;
+    edge.flags = passFlag_;
     edge.first = static_cast<int32_t>(slotA);
     edge.second = static_cast<int32_t>(slotB);
   }
@@ -143,11 +144,11 @@ class PassRecorder {
     if (table_.shown[i] == 1 && (projection_.allVisible || projection_.atoms[i - 1].visible)) {
       Stroke& atom = strokes_.emplace_back();
       atom.color = look.color;
-      atom.pass = pass_.number != 0;
-      atom.marked = highlights_ && look.radius > 4;
+      const bool marked = highlights_ && look.radius > 4;
+      atom.flags = passFlag_ | (marked ? Stroke::kMarked : 0);
       atom.r = look.radius;
       atom.first = static_cast<int32_t>(i);
-      if (atom.marked) {
+      if (marked) {
         atom.second = static_cast<int32_t>(speckles_.size());
         speckles_.push_back(marks_.Take(look.radius));
       }
@@ -165,9 +166,8 @@ class PassRecorder {
     bond.kind = Stroke::Kind::kBond;
     bond.color = searched ? bondColor_ : b.color;
     bond.style = b.lineStyle;
-    bond.pass = pass_.number != 0;
-    bond.marked = searched;
-    bond.atSecond = atom == b.atom2;
+    bond.flags =
+        passFlag_ | (searched ? Stroke::kMarked : 0) | (atom == b.atom2 ? Stroke::kAtSecond : 0);
     bond.r = r;
     bond.first = b.atom1;
     bond.second = b.atom2;
@@ -198,6 +198,7 @@ class PassRecorder {
   std::vector<Stroke>& strokes_;
   std::vector<RandomMark>& speckles_;
   uint8_t cellColor_, bondColor_;
+  uint8_t passFlag_;
   bool highlights_;
   bool radiusByElement_;
   std::array<Look, 256> look_{};

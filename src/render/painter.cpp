@@ -93,18 +93,18 @@ const DegreeTable& SpeckleDegrees() {
 }
 
 LineEnds EndsOf(const PictureStrokes& picture, const Stroke& s) {
-  const PassProjection& pass = picture.passes[s.pass];
+  const PassProjection& pass = picture.passes[s.pass()];
   if (s.kind == Stroke::Kind::kEdge) {
     const ProjectedPoint& a = pass.corners[static_cast<std::size_t>(s.first)];
     const ProjectedPoint& b = pass.corners[static_cast<std::size_t>(s.second)];
     return {{a.X, a.Y}, {b.X, b.Y}};
   }
-  const PixelPoint p1 = AtomCentre(picture, s.pass, s.first);
-  const PixelPoint p2 = AtomCentre(picture, s.pass, s.second);
+  const PixelPoint p1 = AtomCentre(picture, s.pass(), s.first);
+  const PixelPoint p2 = AtomCentre(picture, s.pass(), s.second);
   const std::vector<ViewPoint>& pos = pass.turnedAway ? pass.positions : Model().atomTable.pos;
   const double shift = BondRimShift(pos[static_cast<std::size_t>(s.first)],
                                     pos[static_cast<std::size_t>(s.second)], s.r);
-  return {BondStart(s.atSecond ? p2 : p1, p1, p2, shift), s.atSecond ? p1 : p2};
+  return {BondStart(s.atSecond() ? p2 : p1, p1, p2, shift), s.atSecond() ? p1 : p2};
 }
 
 namespace {
@@ -137,9 +137,9 @@ void CoverSpeckle(const PictureStrokes& picture, const Stroke& s, PixelPoint at)
 }
 
 void CoverAtom(const PictureStrokes& picture, const Stroke& s) {
-  const PixelPoint at = AtomCentre(picture, s.pass, s.first);
+  const PixelPoint at = AtomCentre(picture, s.pass(), s.first);
   if (CoveredDisc(at.x, at.y, s.r)) return;
-  if (s.marked) CoverSpeckle(picture, s, at);
+  if (s.marked()) CoverSpeckle(picture, s, at);
   CoverDisc(at.x, at.y, s.r, s.color, kOutlineColor);
 }
 
@@ -150,10 +150,10 @@ void CoverAtom(const PictureStrokes& picture, const Stroke& s) {
 // 1.5 of the line from the start, so within 2.5 of the segment from 0.81 r behind the centre
 // to the end (or 0.81 r beyond the centre, when the end is nearer).
 bool BondHidden(const PictureStrokes& picture, const Stroke& s) {
-  const PixelPoint p1 = AtomCentre(picture, s.pass, s.first);
-  const PixelPoint p2 = AtomCentre(picture, s.pass, s.second);
-  const PixelPoint at = s.atSecond ? p2 : p1;
-  const PixelPoint end = s.atSecond ? p1 : p2;
+  const PixelPoint p1 = AtomCentre(picture, s.pass(), s.first);
+  const PixelPoint p2 = AtomCentre(picture, s.pass(), s.second);
+  const PixelPoint at = s.atSecond() ? p2 : p1;
+  const PixelPoint end = s.atSecond() ? p1 : p2;
   const int reach = static_cast<int>(0.81 * s.r) + 1;  // of the start from the centre
   if (at.y == end.y) {
     return CoveredBox(std::min(at.x - reach, end.x), at.y - 1, std::max(at.x + reach, end.x),
@@ -182,7 +182,7 @@ void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
   if (s.kind == Stroke::Kind::kBond && BondHidden(picture, s)) return;
   const LineEnds line = EndsOf(picture, s);
   if (LineHidden(line.from, line.to)) return;
-  if (s.marked) CoverPixel(line.from.x, line.from.y, kSearchedDotColor);
+  if (s.marked()) CoverPixel(line.from.x, line.from.y, kSearchedDotColor);
   CoverLine(line.from.x, line.from.y, line.to.x, line.to.y, s.style, s.color, picture.paper);
 }
 

@@ -25,14 +25,19 @@ struct Stroke {
   enum class Kind : uint8_t { kAtom, kEdge, kBond };
   Kind kind = Kind::kAtom;
   uint8_t color = 0;
-  uint8_t style = 0;         // edge and bond: the line style
-  uint8_t pass : 1 = 0;      // the drawing pass: 1 for the second picture of a stereo pair
-  uint8_t marked : 1 = 0;    // atom: with its highlight; bond: searched, with the start dot
-  uint8_t atSecond : 1 = 0;  // bond: drawn at its second atom, towards the first
-  int32_t r = 0;             // atom: the radius; bond: the radius of the atom it is drawn at
+  uint8_t style = 0;  // edge and bond: the line style
+  uint8_t flags = 0;  // the bits below, set in one store as a stroke is recorded
+  static constexpr uint8_t kSecondPass = 1;  // the second picture of a stereo pair
+  static constexpr uint8_t kMarked = 2;      // atom: with its highlight; bond: searched, start dot
+  static constexpr uint8_t kAtSecond = 4;    // bond: drawn at its second atom, towards the first
+  int32_t r = 0;  // atom: the radius; bond: the radius of the atom it is drawn at
   // atom: its number in the table and the index of its highlight's mark in `speckles`;
   // edge: the frame slots of its corners; bond: its two atoms.
   int32_t first = 0, second = 0;
+
+  int pass() const { return flags & kSecondPass; }  // the drawing pass, 0 or 1
+  bool marked() const { return (flags & kMarked) != 0; }
+  bool atSecond() const { return (flags & kAtSecond) != 0; }
 };
 
 // What one drawing pass projected.

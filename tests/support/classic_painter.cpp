@@ -13,11 +13,11 @@ namespace zire::test {
 namespace {
 
 void PaintAtom(const PictureStrokes& picture, const Stroke& s) {
-  const PixelPoint at = AtomCentre(picture, s.pass, s.first);
+  const PixelPoint at = AtomCentre(picture, s.pass(), s.first);
   SetFillStyle(SolidFill, s.color);
   SetColor(0);
   FillEllipse(at.x, at.y, s.r, s.r);
-  if (!s.marked) return;
+  if (!s.marked()) return;
   RandomMark random = RandomNow();
   Speckle(at, s.r, random, [](int x, int y) { PutPixel(x, y, kSpeckleColor); });
   RandomMoveTo(random);
@@ -32,7 +32,7 @@ void PaintLine(const PictureStrokes& picture, const Stroke& s) {
   SetLineStyle(s.style, 0, NormWidth);
   Line(line.from.x, line.from.y, line.to.x, line.to.y);
   SetLineStyle(SolidLn, 0, NormWidth);
-  if (s.kind == Stroke::Kind::kBond && s.marked) PutPixel(line.from.x, line.from.y, 14);
+  if (s.kind == Stroke::Kind::kBond && s.marked()) PutPixel(line.from.x, line.from.y, 14);
 }
 
 }  // namespace
