@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
+#include <utility>  // std::pair
 
 namespace zire {
 
@@ -23,32 +23,25 @@ const BondGroups& GroupBondsForPass() {
   BondState& all = Bonds();
   const bool due = !all.bondsHidden;
   const int count = Model().atomTable.count;
-  g.first.assign(static_cast<std::size_t>(count) + 2, 0);
-  g.atoms.clear();  // each record's drawing atom, in list order
-  auto lists = {std::pair{&all.bondList, true}, std::pair{&all.connectionList, false}};
+  g.head.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, -1);
+  const std::size_t total = all.bondList.size() + all.connectionList.size();
+  g.bonds.resize(total);
+  g.next.resize(total);
+  // From the last record to the first, each goes to the front of its atom's group, so that
+  // every group comes out in list order: one sweep, no counting.
+  auto k = static_cast<int>(total);
+  auto lists = {std::pair{&all.connectionList, false}, std::pair{&all.bondList, true}};
   for (auto [list, searched] : lists) {
-    for (BondRecord& b : *list) {
-      if (due) b.toDraw = 1;
-      const int i = DrawingAtom(b, count);
-      g.atoms.push_back(i);
-      ++g.first[static_cast<std::size_t>(i)];
+    for (auto b = list->rbegin(); b != list->rend(); ++b) {
+      const auto at = static_cast<std::size_t>(--k);
+      if (due) b->toDraw = 1;
+      g.bonds[at] = BondRef{&*b, searched};
+      const auto i = static_cast<std::size_t>(DrawingAtom(*b, count));
+      if (i == 0) continue;  // not drawn
+      g.next[at] = g.head[i];
+      g.head[i] = k;
     }
   }
-  // first[i] becomes the start of atom i's group; group 0 (not drawn) comes first.
-  int start = 0;
-  for (int& n : g.first) start += std::exchange(n, start);
-  g.bonds.resize(static_cast<std::size_t>(start));
-  std::vector<int>& next = g.first;  // filled groups advance their start ...
-  const int* atom = g.atoms.data();
-  for (auto [list, searched] : lists) {
-    for (BondRecord& b : *list) {
-      const auto i = static_cast<std::size_t>(*atom++);
-      g.bonds[static_cast<std::size_t>(next[i]++)] = BondRef{&b, searched};
-    }
-  }
-  // ... so that next[i] is where group i + 1 starts: shift back by one group.
-  for (std::size_t i = g.first.size() - 1; i > 0; --i) g.first[i] = g.first[i - 1];
-  g.first[0] = 0;
   return g;
 }
 

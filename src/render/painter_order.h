@@ -48,12 +48,12 @@ struct BondRef {
   bool searched = false;
 };
 
-// The bonds grouped by the atom at which they are drawn: those of atom i are
-// bonds[first[i] .. first[i + 1] - 1], in list order (BondList, then ConnectionList).
+// The bonds grouped by the atom at which they are drawn, in list order (BondList, then
+// ConnectionList): those of atom i are bonds[head[i]], bonds[next[that]], ... up to a -1.
 struct BondGroups {
-  std::vector<int> first;
-  std::vector<BondRef> bonds;
-  std::vector<int> atoms;  // the drawing atom of each record, kept for the grouping
+  std::vector<int> head;
+  std::vector<int> next;
+  std::vector<BondRef> bonds;  // every record, in list order
 };
 
 // Marks every record due unless the bonds are hidden, and groups the records for a pass; the
@@ -118,7 +118,7 @@ void PaintStepsInDepthOrder(Steps& steps) {
   for (std::size_t i = 1; i <= static_cast<std::size_t>(t.count); ++i) {
     if (box) edges.DrawDue(steps, t.pos[i][0]);
     const int r = steps.atom(i);
-    for (int k = groups.first[i]; k < groups.first[i + 1]; ++k) {
+    for (int k = groups.head[i]; k >= 0; k = groups.next[static_cast<std::size_t>(k)]) {
       const BondRef ref = groups.bonds[static_cast<std::size_t>(k)];
       if (ref.record->toDraw != 1) continue;
       steps.bond(*ref.record, ref.searched, static_cast<int>(i), r);
