@@ -1,6 +1,7 @@
 // Drawing from the nearest stroke to the farthest (see cover.h) on the coverage mask of
-// graphics_cover_mask.h: a disc marks the tiles of its box that are full once it is drawn,
-// and the pixels a stroke gives that are not covered yet are painted eight at a time.
+// graphics_cover_mask.h: a disc marks the tiles of its box stale, to be looked at when a test
+// asks for them, and the pixels a stroke gives that are not covered yet are painted eight at a
+// time.
 #include <algorithm>  // std::min, std::max
 #include <array>
 #include <bit>  // std::countr_zero, std::countl_zero, std::endian
@@ -32,33 +33,45 @@ uint64_t* TileRow(i64 ty) {
   return cover.tiles.data() + ty * kTileWords;
 }
 
-// Marks the tiles of the tile rows and words of box b that are full now: a word of a tile
-// row's pixels is the AND of its rows, with the columns outside the clip box set, and a tile
-// is full where its byte of that is.
-void MarkFullTiles(const Box& box) {
-  const Box& clip = cover.clip;
-  const Box b = Intersect(box, clip);
+// The tiles over the words of box b may have become full.
+void MarkTilesStale(const Box& box) {
+  const Box b = Intersect(box, cover.clip);
   if (IsEmpty(b)) return;
+  const auto words =
+      static_cast<uint16_t>((2u << (b.right >> 6)) - (1u << (b.left >> 6)));  // bits left..right
   for (i64 ty = b.top >> kTileShift; ty <= b.bottom >> kTileShift; ++ty) {
-    const i64 top = std::max(ty * kTile, clip.top);
-    const i64 bottom = std::min(ty * kTile + kTile - 1, clip.bottom);
-    uint64_t* const tiles = TileRow(ty);
-    for (i64 w = b.left >> 6; w <= b.right >> 6; ++w) {
-      const i64 base = w * 64;
-      uint64_t all =
-          ~BitRange(std::max(clip.left, base) - base, std::min(clip.right, base + 63) - base);
-      uint64_t rows = ~uint64_t{0};
-      const uint64_t* p = PixelRow(top) + w;
-      for (i64 y = top; y <= bottom; ++y, p += kWords) rows &= *p;
-      all |= rows;
-      all &= all >> 4;  // bit 8k: byte k is all ones
-      all &= all >> 2;
-      all &= all >> 1;
-      const uint64_t full = ((all & 0x0101010101010101u) * 0x0102040810204080u) >> 56;
-      tiles[(w * 8) >> 6] |= full << ((w * 8) & 63);
-    }
+    cover.staleTiles[static_cast<std::size_t>(ty)] |= words;
   }
 }
+
+}  // namespace
+
+// A word of a tile row's pixels is the AND of its rows, with the columns outside the clip box
+// set, and a tile is full where its byte of that is.
+void raster::MarkFullTiles(i64 ty, uint16_t words) {
+  const Box& clip = cover.clip;
+  const i64 top = std::max(ty * kTile, clip.top);
+  const i64 bottom = std::min(ty * kTile + kTile - 1, clip.bottom);
+  uint64_t* const tiles = cover.tiles.data() + ty * kTileWords;
+  cover.staleTiles[static_cast<std::size_t>(ty)] &= static_cast<uint16_t>(~words);
+  for (; words != 0; words &= static_cast<uint16_t>(words - 1)) {
+    const i64 w = std::countr_zero(words);
+    const i64 base = w * 64;
+    uint64_t all =
+        ~BitRange(std::max(clip.left, base) - base, std::min(clip.right, base + 63) - base);
+    uint64_t rows = ~uint64_t{0};
+    const uint64_t* p = PixelRow(cover, top) + w;
+    for (i64 y = top; y <= bottom; ++y, p += kWords) rows &= *p;
+    all |= rows;
+    all &= all >> 4;  // bit 8k: byte k is all ones
+    all &= all >> 2;
+    all &= all >> 1;
+    const uint64_t full = ((all & 0x0101010101010101u) * 0x0102040810204080u) >> 56;
+    tiles[(w * 8) >> 6] |= full << ((w * 8) & 63);
+  }
+}
+
+namespace {
 
 static_assert(std::endian::native == std::endian::little, "a word's bytes are its pixels");
 static_assert(kScreenWidth % 64 == 0, "a word of the mask never reaches into the next row");
@@ -267,6 +280,8 @@ void StartCover() {
   std::fill(cover.pixels.begin() + clip.top * kWords,
             cover.pixels.begin() + (clip.bottom + 1) * kWords, 0);
   std::fill(TileRow(clip.top >> kTileShift), TileRow((clip.bottom >> kTileShift) + 1), 0);
+  std::fill(cover.staleTiles.begin() + (clip.top >> kTileShift),
+            cover.staleTiles.begin() + (clip.bottom >> kTileShift) + 1, 0);
 }
 
 void StartCover(int paper) {
@@ -324,7 +339,7 @@ void CoverDisc(int x, int y, int r, int fill, int outline) {
       CoverDiscRow(rowY, cx, rows.Run(rowY < cy ? cy - rowY : rowY - cy), Ink(fill), Ink(outline));
     }
   }
-  MarkFullTiles({cx - radius, cy - radius, cx + radius, cy + radius});
+  MarkTilesStale({cx - radius, cy - radius, cx + radius, cy + radius});
 }
 
 // A solid line along a row or down a column takes runs or a mask a row; any other goes step

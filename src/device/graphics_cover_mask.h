@@ -26,9 +26,16 @@ struct CoverState {
   int paper = -1;  // the ink the clip box was filled with at the start, or -1
   std::array<uint64_t, kScreenHeight * kWords> pixels;
   std::array<uint64_t, kScreenHeight / kTile * kTileWords> tiles;
+  // Tiles are marked full when a test asks for them: bit w of a tile row's entry says that
+  // its tiles over word w of the pixel rows may have become full since they were marked.
+  std::array<uint16_t, kScreenHeight / kTile> staleTiles;
 };
+static_assert(kWords <= 16, "a tile row's stale words fit its entry");
 
 extern constinit CoverState cover;
+
+// Marks the tiles of tile row ty over the pixel words set in `words` that are full now.
+void MarkFullTiles(i64 ty, uint16_t words);
 
 inline const uint64_t* PixelRow(const CoverState& c, i64 y) {
   return c.pixels.data() + y * kWords;

@@ -49,8 +49,12 @@ bool RowsCovered(const CoverState& c, i64 y0, i64 y1, i64 x1, i64 x2) {
   return true;
 }
 
-// The tiles of tile row ty that hold pixels x1..x2 are full.
+// The tiles of tile row ty that hold pixels x1..x2 are full: those of them that may have
+// become full since they were last looked at are marked first.
 bool TilesFull(const CoverState& c, i64 ty, i64 x1, i64 x2) {
+  const auto words = static_cast<uint16_t>((2u << (x2 >> 6)) - (1u << (x1 >> 6)));
+  const auto stale = static_cast<uint16_t>(c.staleTiles[static_cast<std::size_t>(ty)] & words);
+  if (stale != 0) MarkFullTiles(ty, stale);
   return AllSet(TileRow(c, ty), x1 >> kTileShift, x2 >> kTileShift);
 }
 
