@@ -202,11 +202,13 @@ bool FourRowsATest(const uint64_t* p, i64 rows, Test&& test) {
 // A box wider than two words: band by band within the tile rows, where a band of four rows or
 // more whose tiles are full is passed at once. Out of line, so that the narrow boxes' way
 // keeps its few registers.
-[[gnu::noinline]] bool CoveredWideBox(const CoverState& c, const Box& b) {
-  for (i64 y0 = b.top; y0 <= b.bottom;) {
-    const i64 y1 = std::min(b.bottom, y0 | (kTile - 1));
-    if (y1 - y0 < 3 || !TilesFull(c, y0 >> kTileShift, b.left, b.right)) {
-      if (!RowsCovered(c, y0, y1, b.left, b.right)) return false;
+// The box comes in registers, not through memory.
+[[gnu::noinline]] bool CoveredWideBox(i64 left, i64 top, i64 right, i64 bottom) {
+  const CoverState& c = cover;
+  for (i64 y0 = top; y0 <= bottom;) {
+    const i64 y1 = std::min(bottom, y0 | (kTile - 1));
+    if (y1 - y0 < 3 || !TilesFull(c, y0 >> kTileShift, left, right)) {
+      if (!RowsCovered(c, y0, y1, left, right)) return false;
     }
     y0 = y1 + 1;
   }
@@ -222,7 +224,7 @@ bool CoveredBox(int left, int top, int right, int bottom) {
       Intersect(Normalised(ScreenX(left), ScreenY(top), ScreenX(right), ScreenY(bottom)), c.clip);
   if (IsEmpty(b)) return true;
   const i64 w1 = b.left >> 6, w2 = b.right >> 6;
-  if (w2 - w1 > 1) return CoveredWideBox(c, b);
+  if (w2 - w1 > 1) return CoveredWideBox(b.left, b.top, b.right, b.bottom);
   const uint64_t* p = PixelRow(c, b.top) + w1;
   const i64 rows = b.bottom - b.top + 1;
   if (w1 == w2) {
