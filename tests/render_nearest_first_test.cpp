@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "render/painter.h"  // LastPicture
+#include "render/painter.h"  // LastPicture, Speckle, SpecklePattern
 #include "render/redraw.h"   // Redraw
 #include "support/classic_painter.h"
 #include "ui/panels.h"  // UseWholeScreen, UsePictureArea
@@ -125,6 +125,28 @@ class NearestFirstTest : public test::ViewTest {
     EXPECT_EQ(outside, 0u);
   }
 };
+
+// A highlight small enough for one pattern: the pixels Speckle puts, from the same numbers.
+TEST(SpecklePatternTest, HoldsThePixelsSpecklePuts) {
+  for (int r = 5; r <= 13; ++r) {
+    const int h = RoundPixel(r / 3.0);
+    ASSERT_LE(h, kPatternSpeckle);
+    for (uint32_t k = 0; k < 400; ++k) {
+      const RandomMark mark{
+          static_cast<uint32_t>(1 + uint64_t{k} * 5368709u % (RandomMark::kModulus - 1))};
+      RandomMark one = mark, other = mark;
+      const PixelPoint at{100, 50};
+      uint64_t want = 0;
+      Speckle(at, r, one, [&](int x, int y) {
+        const int i = x - (at.x + 1), j = y - (at.y - 2 * h + 1);
+        ASSERT_TRUE(i >= 0 && i < 8 && j >= 0 && j < 8) << i << "," << j;
+        want |= uint64_t{1} << (8 * j + i);
+      });
+      EXPECT_EQ(SpecklePattern(r, other), want) << "r " << r << " mark " << mark.x;
+      EXPECT_EQ(other, one);  // past the same numbers
+    }
+  }
+}
 
 TEST_F(NearestFirstTest, ARotationHasThePixelsOfTheClassicPainter) {
   RotateAndCompare(30);

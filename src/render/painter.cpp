@@ -92,6 +92,56 @@ const DegreeTable& SpeckleDegrees() {
   return table;
 }
 
+namespace {
+
+// Speckle's rounded steps for the units 0..kPatternSpeckle - 1 of every degree: x along the
+// pattern's rows, y eight bits a row.
+struct PatternSteps {
+  std::array<std::array<int8_t, kPatternSpeckle>, 360> x, y;
+};
+
+const PatternSteps& SpecklePatternSteps() {
+  static const PatternSteps steps = [] {
+    PatternSteps t;
+    const DegreeTable& deg = SpeckleDegrees();
+    for (std::size_t w = 0; w < 360; ++w) {
+      for (std::size_t u = 0; u < kPatternSpeckle; ++u) {
+        const int units = static_cast<int>(u);
+        t.x[w][u] = static_cast<int8_t>(RoundPixelWithin(units * deg.cos[w]));
+        t.y[w][u] = static_cast<int8_t>(8 * RoundPixelWithin(units * deg.sin[w]));
+      }
+    }
+    return t;
+  }();
+  return steps;
+}
+
+}  // namespace
+
+// The four pixels of a round as Speckle puts them, (cx + x1, cy + y2), (cx - x3, cy + y4),
+// (cx - x5, cy - y6), (cx + x7, cy - y8), with the centre (cx, cy) at bit 9 (h - 1).
+uint64_t SpecklePattern(int r, RandomMark& random) {
+  const int h = RoundPixel(r / 3.0);
+  const int centre = 9 * (h - 1);
+  const PatternSteps& t = SpecklePatternSteps();
+  const RandomRange units(h), degrees(360);
+  uint64_t pattern = 0;
+  for (int n = 0; n < r; ++n) {
+    const std::array<uint32_t, 9> drawn = RandomSteps<9>(random);
+    const auto w = static_cast<std::size_t>(degrees.Of(drawn[0]));
+    const std::array<int8_t, kPatternSpeckle>& x = t.x[w];
+    const std::array<int8_t, kPatternSpeckle>& y = t.y[w];
+    auto step = [&](const std::array<int8_t, kPatternSpeckle>& steps, std::size_t k) {
+      return static_cast<int>(steps[static_cast<std::size_t>(units.Of(drawn[k]))]);
+    };
+    pattern |= uint64_t{1} << (centre + step(x, 1) + step(y, 2));
+    pattern |= uint64_t{1} << (centre - step(x, 3) + step(y, 4));
+    pattern |= uint64_t{1} << (centre - step(x, 5) - step(y, 6));
+    pattern |= uint64_t{1} << (centre + step(x, 7) - step(y, 8));
+  }
+  return pattern;
+}
+
 LineEnds EndsOf(const PictureStrokes& picture, const Stroke& s) {
   const PassProjection& pass = picture.passes[s.pass()];
   if (s.kind == Stroke::Kind::kEdge) {
@@ -119,11 +169,8 @@ void CoverSpeckle(const PictureStrokes& picture, const Stroke& s, PixelPoint at)
   const int left = at.x + 1, top = at.y - 2 * h + 1;
   if (CoveredBox(left, top, at.x + 2 * h - 1, at.y - 1)) return;
   RandomMark random = picture.speckles[static_cast<std::size_t>(s.second)];
-  if (2 * h - 1 <= 8) {  // its pixels as one pattern: they all take the same ink
-    uint64_t pattern = 0;
-    Speckle(at, s.r, random,
-            [&](int x, int y) { pattern |= uint64_t{1} << (((y - top) * 8 + (x - left)) & 63); });
-    return CoverPattern(left, top, pattern, kSpeckleColor);
+  if (h <= kPatternSpeckle) {  // its pixels as one pattern: they all take the same ink
+    return CoverPattern(left, top, SpecklePattern(s.r, random), kSpeckleColor);
   }
   std::array<std::array<int, 2>, 256> points;  // handed over a few rounds at a time
   std::size_t count = 0;

@@ -115,6 +115,13 @@ void Speckle(PixelPoint at, int r, RandomMark& random, Put&& put) {
   }
 }
 
+// Speckle's pixels for a highlight's disc (r > 4) with h = RoundPixel(r / 3) <= 4, r <= 13,
+// where they fit an 8 x 8 pattern: bit 8 j + i for pixel (at.x + 1 + i, at.y - 2 h + 1 + j). The
+// same numbers drawn from `random`, the rounded steps taken from tables made by Speckle's own
+// arithmetic.
+inline constexpr int kPatternSpeckle = 4;  // the largest h
+uint64_t SpecklePattern(int r, RandomMark& random);
+
 // Paints the picture from its nearest stroke to its farthest over the paper, which fills
 // what no stroke covers, and moves the generator past every highlight.
 void PaintNearestFirst(const PictureStrokes& picture);
