@@ -301,6 +301,18 @@ void CoverPixels(std::span<const std::array<int, 2>> points, int color) {
   for (const auto& [x, y] : points) CoverPoint(left + x, top + y, ink);
 }
 
+namespace {
+
+// The pixels of a word of the mask set in `points` and not covered yet, from `pixels`, its
+// first pixel: covered, in `ink`, one by one (a pattern's rows hold a few points each).
+void CoverPoints(uint64_t* bits, uint8_t* pixels, uint64_t points, uint8_t ink) {
+  uint64_t open = points & ~*bits;
+  *bits |= open;
+  for (; open != 0; open &= open - 1) pixels[std::countr_zero(open)] = ink;
+}
+
+}  // namespace
+
 void CoverPattern(int left, int top, uint64_t pattern, int color) {
   const Box& clip = cover.clip;
   const uint8_t ink = Ink(color);
@@ -320,8 +332,10 @@ void CoverPattern(int left, int top, uint64_t pattern, int color) {
     const i64 y = y0 + j;
     if (row == 0 || y < clip.top || y > clip.bottom) continue;
     // Columns past the word's end are inside the clip box, so in the row's next word.
-    CoverRowBits(PixelRow(y) + word, pixels + y * kScreenWidth, row, row, shift, shift > 56, ink,
-                 ink);
+    uint64_t* const bits = PixelRow(y) + word;
+    uint8_t* const at = pixels + y * kScreenWidth;
+    CoverPoints(bits, at, row << shift, ink);
+    if (shift > 56) CoverPoints(bits + 1, at + 64, row >> (64 - shift), ink);
   }
 }
 
