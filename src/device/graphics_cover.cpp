@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>  // std::memcpy, std::memset
 
+#ifdef __SSE2__
+#include <emmintrin.h>  // sixteen pixels painted at once
+#endif
+
 #include "device/cover.h"
 #include "device/graphics.h"
 #include "device/graphics_cover_mask.h"
@@ -92,8 +96,33 @@ constexpr uint64_t Repeated(uint8_t ink) {
 }
 
 // The pixels of one word of the mask that are set in `open` (not 0), from `pixels`, its first
-// pixel: those set in `inner` in `fill`, the others in `rim`. Eight pixels at a time, each
-// eight a byte of a 64-bit word; those of the eight not open are written back as they were.
+// pixel: those set in `inner` in `fill`, the others in `rim`; the others of the word keep
+// what they hold.
+#ifdef __SSE2__
+// Sixteen pixels at a time from the first open one (at most 48 into the word, so that the
+// sixteen stay in it), their bits made bytes through kByteMasks.
+__m128i ByteMask16(uint64_t bits) {
+  return _mm_set_epi64x(static_cast<long long>(kByteMasks[(bits >> 8) & 0xFF]),
+                        static_cast<long long>(kByteMasks[bits & 0xFF]));
+}
+
+__m128i Blend(__m128i off, __m128i on, __m128i mask) {
+  return _mm_or_si128(_mm_andnot_si128(mask, off), _mm_and_si128(mask, on));
+}
+
+void PaintWord(uint8_t* pixels, uint64_t open, uint64_t inner, uint8_t fill, uint8_t rim) {
+  const __m128i fills = _mm_set1_epi8(static_cast<char>(fill));
+  const __m128i rims = _mm_set1_epi8(static_cast<char>(rim));
+  while (open != 0) {
+    const int start = std::min(std::countr_zero(open), 48);
+    const __m128i inks = Blend(rims, fills, ByteMask16(inner >> start));
+    auto* const at = reinterpret_cast<__m128i*>(pixels + start);
+    _mm_storeu_si128(at, Blend(_mm_loadu_si128(at), inks, ByteMask16(open >> start)));
+    open &= ~(uint64_t{0xFFFF} << start);
+  }
+}
+#else
+// Eight pixels at a time, each eight a byte of a 64-bit word.
 void PaintWord(uint8_t* pixels, uint64_t open, uint64_t inner, uint8_t fill, uint8_t rim) {
   const uint64_t fills = Repeated(fill), rims = Repeated(rim);
   const int first = std::countr_zero(open) >> 3;
@@ -115,6 +144,7 @@ void PaintWord(uint8_t* pixels, uint64_t open, uint64_t inner, uint8_t fill, uin
     inner >>= 8;
   }
 }
+#endif
 
 // The pixels x1..x2 of row y (x1 <= x2, inside the clip box) that are not covered yet: covers
 // them and hands them over a word at a time, paint(the word's first pixel, its first column,
