@@ -224,15 +224,14 @@ void CoverDiscRow(i64 y, i64 cx, RowRun run, uint8_t fill, uint8_t rim) {
 // Rows top..bottom of a small disc whose columns lie inside the clip box: each row's bits
 // moved to the disc's left column, in one word or across two.
 void CoverSmallDisc(i64 cx, i64 cy, i64 r, i64 top, i64 bottom, uint8_t fill, uint8_t rim) {
-  const SmallDiscRow* const rows = SmallDiscRows(r);
+  const SmallDiscRow* row = SmallDiscRows(r) + (top - (cy - r));
   const i64 left = cx - r;
   const i64 shift = left & 63;
   const bool across = shift + 2 * r >= 64;  // then shift > 0
   uint64_t* bits = PixelRow(top) + (left >> 6);
   uint8_t* pixels = PixelAt(left & ~i64{63}, top);
-  for (i64 y = top; y <= bottom; ++y, bits += kWords, pixels += kScreenWidth) {
-    const SmallDiscRow& row = rows[y < cy ? cy - y : y - cy];
-    CoverRowBits(bits, pixels, row.pixels, row.inside, shift, across, fill, rim);
+  for (i64 y = top; y <= bottom; ++y, bits += kWords, pixels += kScreenWidth, ++row) {
+    CoverRowBits(bits, pixels, row->pixels, row->inside, shift, across, fill, rim);
   }
 }
 

@@ -75,7 +75,7 @@ inline constexpr i64 kSmallDisc = 31;
 struct SmallDiscRow {
   uint64_t pixels, inside;
 };
-// Rows 0..r from the centre.
+// Its 2 r + 1 rows from the top: row k lies k - r from the centre.
 const SmallDiscRow* SmallDiscRows(i64 r);
 
 // FillEllipse's circle at (x, y) of radius r on the screen: its centre, its radius, and its

@@ -129,20 +129,20 @@ class NearSegment {
 // A small disc whose columns lie inside the clip box, rows top..bottom of it: each row's
 // mask moved to the disc's left column, in one word or across two.
 bool SmallDiscCovered(const CoverState& c, i64 cx, i64 cy, i64 r, i64 top, i64 bottom) {
-  const SmallDiscRow* const rows = SmallDiscRows(r);
+  const SmallDiscRow* row = SmallDiscRows(r) + (top - (cy - r));
   const i64 left = cx - r;
   const i64 shift = left & 63;
   const uint64_t* p = PixelRow(c, top) + (left >> 6);
+  const SmallDiscRow* const end = row + (bottom - top + 1);
   if (shift + 2 * r < 64) {
-    for (i64 y = top; y <= bottom; ++y, p += kWords) {
-      const uint64_t want = rows[y < cy ? cy - y : y - cy].pixels << shift;
+    for (; row != end; p += kWords, ++row) {
+      const uint64_t want = row->pixels << shift;
       if ((*p & want) != want) return false;
     }
     return true;
   }
-  for (i64 y = top; y <= bottom; ++y, p += kWords) {  // shift > 0 here
-    const uint64_t row = rows[y < cy ? cy - y : y - cy].pixels;
-    const uint64_t low = row << shift, high = row >> (64 - shift);
+  for (; row != end; p += kWords, ++row) {  // shift > 0 here
+    const uint64_t low = row->pixels << shift, high = row->pixels >> (64 - shift);
     if ((p[0] & low) != low || (p[1] & high) != high) return false;
   }
   return true;
@@ -152,7 +152,7 @@ bool SmallDiscCovered(const CoverState& c, i64 cx, i64 cy, i64 r, i64 top, i64 b
 
 namespace {
 
-using DiscRows = std::array<SmallDiscRow, kSmallDisc + 1>;
+using DiscRows = std::array<SmallDiscRow, 2 * kSmallDisc + 1>;
 using DiscRowTable = std::array<DiscRows, kSmallDisc + 1>;
 
 // Made on first use, out of line: the callers' way to a table made keeps its few registers.
@@ -162,9 +162,9 @@ using DiscRowTable = std::array<DiscRows, kSmallDisc + 1>;
     for (i64 radius = 0; radius <= kSmallDisc; ++radius) {
       const RowRun* runs = CircleRuns(radius);
       DiscRows& rows = t[static_cast<std::size_t>(radius)];
-      for (i64 dy = 0; dy <= radius; ++dy) {
-        const RowRun run = runs[dy];  // inner <= outer <= radius
-        rows[static_cast<std::size_t>(dy)] = {
+      for (i64 k = 0; k <= 2 * radius; ++k) {
+        const RowRun run = runs[k < radius ? radius - k : k - radius];  // inner <= outer <= r
+        rows[static_cast<std::size_t>(k)] = {
             BitRange(radius - run.outer, radius + run.outer),
             run.inner > 0 ? BitRange(radius - run.inner + 1, radius + run.inner - 1) : 0};
       }
