@@ -142,16 +142,15 @@ class PassRecorder {
   int atom(std::size_t i) {
     const Look& look = LookOf(i);
     if (table_.shown[i] == 1 && (projection_.allVisible || projection_.atoms[i - 1].visible)) {
-      Stroke& atom = strokes_.emplace_back();
-      atom.color = look.color;
       const bool marked = highlights_ && look.radius > 4;
-      atom.flags = passFlag_ | (marked ? Stroke::kMarked : 0);
-      atom.r = look.radius;
-      atom.first = static_cast<int32_t>(i);
-      if (marked) {
-        atom.second = static_cast<int32_t>(speckles_.size());
-        speckles_.push_back(marks_.Take(look.radius));
-      }
+      strokes_.push_back(
+          Stroke{.kind = Stroke::Kind::kAtom,
+                 .color = look.color,
+                 .flags = static_cast<uint8_t>(passFlag_ | (marked ? Stroke::kMarked : 0)),
+                 .r = look.radius,
+                 .first = static_cast<int32_t>(i),
+                 .second = marked ? static_cast<int32_t>(speckles_.size()) : 0});
+      if (marked) speckles_.push_back(marks_.Take(look.radius));
     }
     return look.radius;
   }
@@ -162,15 +161,17 @@ class PassRecorder {
          !projection_.atoms[static_cast<std::size_t>(b.atom2 - 1)].visible)) {
       return;
     }
-    Stroke& bond = strokes_.emplace_back();
-    bond.kind = Stroke::Kind::kBond;
-    bond.color = searched ? bondColor_ : b.color;
-    bond.style = b.lineStyle;
-    bond.flags =
-        passFlag_ | (searched ? Stroke::kMarked : 0) | (atom == b.atom2 ? Stroke::kAtSecond : 0);
-    bond.r = r;
-    bond.first = b.atom1;
-    bond.second = b.atom2;
+    // Made whole and stored in one go: stores of single bytes may alias anything, and would
+    // have the compiler read the list's bounds anew after each.
+    const auto flags = static_cast<uint8_t>(passFlag_ | (searched ? Stroke::kMarked : 0) |
+                                            (atom == b.atom2 ? Stroke::kAtSecond : 0));
+    strokes_.push_back(Stroke{.kind = Stroke::Kind::kBond,
+                              .color = searched ? bondColor_ : b.color,
+                              .style = b.lineStyle,
+                              .flags = flags,
+                              .r = r,
+                              .first = b.atom1,
+                              .second = b.atom2});
   }
 
  private:
