@@ -285,9 +285,16 @@ bool CoverColumnLine(i64 x, i64 y1, i64 y2, uint8_t ink, uint8_t under) {
   if (top > bottom) return true;
   uint64_t* bits = PixelRow(top) + (left >> 6);
   uint8_t* pixels = PixelAt(base, top);
+  const bool three = right - left == 2;  // the centre column and both beside it
   for (i64 y = top; y <= bottom; ++y, bits += kWords, pixels += kScreenWidth) {
     uint64_t open = want & ~*bits;
     *bits |= open;
+    if (three && open == want) {  // the usual row: all three open
+      pixels[left - base] = under;
+      pixels[left - base + 1] = ink;
+      pixels[left - base + 2] = under;
+      continue;
+    }
     for (; open != 0; open &= open - 1) {
       const int at = std::countr_zero(open);
       pixels[at] = (centre >> at) & 1 ? ink : under;
