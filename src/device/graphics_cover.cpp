@@ -110,7 +110,8 @@ __m128i Blend(__m128i off, __m128i on, __m128i mask) {
   return _mm_or_si128(_mm_andnot_si128(mask, off), _mm_and_si128(mask, on));
 }
 
-void PaintWord(uint8_t* pixels, uint64_t open, uint64_t inner, uint8_t fill, uint8_t rim) {
+[[gnu::always_inline]] inline void PaintWord(uint8_t* pixels, uint64_t open, uint64_t inner,
+                                             uint8_t fill, uint8_t rim) {
   const __m128i fills = _mm_set1_epi8(static_cast<char>(fill));
   const __m128i rims = _mm_set1_epi8(static_cast<char>(rim));
   while (open != 0) {
