@@ -134,7 +134,13 @@ bool SmallDiscCovered(const CoverState& c, i64 cx, i64 cy, i64 r, i64 top, i64 b
   const i64 shift = left & 63;
   const uint64_t* p = PixelRow(c, top) + (left >> 6);
   const SmallDiscRow* const end = row + (bottom - top + 1);
-  if (shift + 2 * r < 64) {
+  if (shift + 2 * r < 64) {  // four rows a test, their missing pixels gathered
+    for (; end - row >= 4; p += 4 * kWords, row += 4) {
+      const uint64_t missing =
+          ((row[0].pixels << shift) & ~p[0]) | ((row[1].pixels << shift) & ~p[kWords]) |
+          ((row[2].pixels << shift) & ~p[2 * kWords]) | ((row[3].pixels << shift) & ~p[3 * kWords]);
+      if (missing != 0) return false;
+    }
     for (; row != end; p += kWords, ++row) {
       const uint64_t want = row->pixels << shift;
       if ((*p & want) != want) return false;
