@@ -142,19 +142,48 @@ uint64_t SpecklePattern(int r, RandomMark& random) {
   return pattern;
 }
 
-LineEnds EndsOf(const PictureStrokes& picture, const Stroke& s) {
-  const PassProjection& pass = picture.passes[s.pass()];
-  if (s.kind == Stroke::Kind::kEdge) {
-    const ProjectedPoint& a = pass.corners[static_cast<std::size_t>(s.first)];
-    const ProjectedPoint& b = pass.corners[static_cast<std::size_t>(s.second)];
-    return {{a.X, a.Y}, {b.X, b.Y}};
+namespace {
+
+// A picture's atoms read once: painting writes pixels through byte pointers, which may alias
+// anything, so that what is read through the picture would be read anew at every stroke.
+class PlacedAtoms {
+ public:
+  explicit PlacedAtoms(const PictureStrokes& picture) : picture_(picture) {
+    for (std::size_t k = 0; k < 2; ++k) {
+      const PassProjection& pass = picture.passes[k];
+      atoms_[k] = pass.atoms.data();
+      positions_[k] = pass.turnedAway ? pass.positions.data() : Model().atomTable.pos.data();
+    }
   }
-  const PixelPoint p1 = AtomCentre(picture, s.pass(), s.first);
-  const PixelPoint p2 = AtomCentre(picture, s.pass(), s.second);
-  const std::vector<ViewPoint>& pos = pass.turnedAway ? pass.positions : Model().atomTable.pos;
-  const double shift = BondRimShift(pos[static_cast<std::size_t>(s.first)],
-                                    pos[static_cast<std::size_t>(s.second)], s.r);
-  return {BondStart(s.atSecond() ? p2 : p1, p1, p2, shift), s.atSecond() ? p1 : p2};
+  const PictureStrokes& Picture() const { return picture_; }
+  PixelPoint Centre(const Stroke& s, int atom) const {
+    const ProjectedAtom& p = atoms_[static_cast<std::size_t>(s.pass())][atom - 1];
+    return {p.X, p.Y};
+  }
+  LineEnds Ends(const Stroke& s) const {
+    if (s.kind == Stroke::Kind::kEdge) {
+      const PassProjection& pass = picture_.passes[static_cast<std::size_t>(s.pass())];
+      const ProjectedPoint& a = pass.corners[static_cast<std::size_t>(s.first)];
+      const ProjectedPoint& b = pass.corners[static_cast<std::size_t>(s.second)];
+      return {{a.X, a.Y}, {b.X, b.Y}};
+    }
+    const PixelPoint p1 = Centre(s, s.first);
+    const PixelPoint p2 = Centre(s, s.second);
+    const ViewPoint* pos = positions_[static_cast<std::size_t>(s.pass())];
+    const double shift = BondRimShift(pos[s.first], pos[s.second], s.r);
+    return {BondStart(s.atSecond() ? p2 : p1, p1, p2, shift), s.atSecond() ? p1 : p2};
+  }
+
+ private:
+  const PictureStrokes& picture_;
+  std::array<const ProjectedAtom*, 2> atoms_{};
+  std::array<const ViewPoint*, 2> positions_{};
+};
+
+}  // namespace
+
+LineEnds EndsOf(const PictureStrokes& picture, const Stroke& s) {
+  return PlacedAtoms(picture).Ends(s);
 }
 
 namespace {
@@ -164,11 +193,11 @@ constexpr int kSearchedDotColor = 14;
 
 // An atom's highlight, unless what is nearer hides the box it lies in: within h - 1 of
 // (at.x + h, at.y - h), inside the disc's box.
-void CoverSpeckle(const PictureStrokes& picture, const Stroke& s, PixelPoint at) {
+void CoverSpeckle(const PlacedAtoms& placed, const Stroke& s, PixelPoint at) {
   const int h = RoundPixel(s.r / 3.0);
   const int left = at.x + 1, top = at.y - 2 * h + 1;
   if (CoveredBox(left, top, at.x + 2 * h - 1, at.y - 1)) return;
-  RandomMark random = picture.speckles[static_cast<std::size_t>(s.second)];
+  RandomMark random = placed.Picture().speckles[static_cast<std::size_t>(s.second)];
   if (h <= kPatternSpeckle) {  // its pixels as one pattern: they all take the same ink
     return CoverPattern(left, top, SpecklePattern(s.r, random), kSpeckleColor);
   }
@@ -183,10 +212,10 @@ void CoverSpeckle(const PictureStrokes& picture, const Stroke& s, PixelPoint at)
   CoverPixels(std::span(points.data(), count), kSpeckleColor);
 }
 
-void CoverAtom(const PictureStrokes& picture, const Stroke& s) {
-  const PixelPoint at = AtomCentre(picture, s.pass(), s.first);
+void CoverAtom(const PlacedAtoms& placed, const Stroke& s) {
+  const PixelPoint at = placed.Centre(s, s.first);
   if (CoveredDisc(at.x, at.y, s.r)) return;
-  if (s.marked()) CoverSpeckle(picture, s, at);
+  if (s.marked()) CoverSpeckle(placed, s, at);
   CoverDisc(at.x, at.y, s.r, s.color, kOutlineColor);
 }
 
@@ -196,9 +225,9 @@ void CoverAtom(const PictureStrokes& picture, const Stroke& s) {
 // the thick line stays on its three rows or columns; otherwise each of its pixels lies within
 // 1.5 of the line from the start, so within 2.5 of the segment from 0.81 r behind the centre
 // to the end (or 0.81 r beyond the centre, when the end is nearer).
-bool BondHidden(const PictureStrokes& picture, const Stroke& s) {
-  const PixelPoint p1 = AtomCentre(picture, s.pass(), s.first);
-  const PixelPoint p2 = AtomCentre(picture, s.pass(), s.second);
+bool BondHidden(const PlacedAtoms& placed, const Stroke& s) {
+  const PixelPoint p1 = placed.Centre(s, s.first);
+  const PixelPoint p2 = placed.Centre(s, s.second);
   const PixelPoint at = s.atSecond() ? p2 : p1;
   const PixelPoint end = s.atSecond() ? p1 : p2;
   const int reach = static_cast<int>(0.81 * s.r) + 1;  // of the start from the centre
@@ -225,12 +254,12 @@ bool LineHidden(PixelPoint from, PixelPoint to) {
   return CoveredNear(from.x, from.y, to.x, to.y, 1.5);
 }
 
-void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
-  if (s.kind == Stroke::Kind::kBond && BondHidden(picture, s)) return;
-  const LineEnds line = EndsOf(picture, s);
+void CoverStrokeLine(const PlacedAtoms& placed, const Stroke& s, int paper) {
+  if (s.kind == Stroke::Kind::kBond && BondHidden(placed, s)) return;
+  const LineEnds line = placed.Ends(s);
   if (LineHidden(line.from, line.to)) return;
   if (s.marked()) CoverPixel(line.from.x, line.from.y, kSearchedDotColor);
-  CoverLine(line.from.x, line.from.y, line.to.x, line.to.y, s.style, s.color, picture.paper);
+  CoverLine(line.from.x, line.from.y, line.to.x, line.to.y, s.style, s.color, paper);
 }
 
 }  // namespace
@@ -240,11 +269,14 @@ void CoverStrokeLine(const PictureStrokes& picture, const Stroke& s) {
 // pixels' rows from the other one's cache.
 void PaintNearestFirst(const PictureStrokes& picture) {
   StartCover(picture.paper);
-  for (auto s = picture.strokes.rbegin(); s != picture.strokes.rend(); ++s) {
+  const PlacedAtoms placed(picture);
+  const Stroke* const first = picture.strokes.data();
+  for (const Stroke* s = first + picture.strokes.size(); s != first;) {
+    --s;
     if (s->kind == Stroke::Kind::kAtom) {
-      CoverAtom(picture, *s);
+      CoverAtom(placed, *s);
     } else {
-      CoverStrokeLine(picture, *s);
+      CoverStrokeLine(placed, *s, picture.paper);
     }
   }
   FinishCover(picture.paper);
