@@ -108,6 +108,24 @@ TEST(ShellSortOrder, GivesTheOrderOfTheInsertionSort) {
   }
 }
 
+// The merges with every pass's classes split over two threads, as a large table has them:
+// sizes whose passes take two runs, many runs and three runs at the last, on depths that the
+// insertion sort alone cannot order within its budget.
+TEST(ShellSortOrder, PassesSplitOverTwoThreadsGiveTheSameOrder) {
+  const int sizes[] = {5, 64, 1025, 6144, 16383, 13824, 10007};
+  const char* kinds[] = {"ties", "distinct", "sawtooth", "few values"};
+  std::mt19937 random(20261218);
+  ShellSortScratch scratch;
+  scratch.splitFrom = 0;
+  for (int n : sizes) {
+    for (const char* kind : kinds) {
+      SCOPED_TRACE(std::to_string(n) + " " + kind);
+      const std::vector<float> depth = Depths(kind, n, random);
+      ASSERT_EQ(MergeOrder(depth, scratch), ExchangeOrder(depth));
+    }
+  }
+}
+
 TEST(ShellSortOrder, ADepthThatIsNoNumberGivesTheInsertionSortsOrderToo) {
   std::mt19937 random(7);
   ShellSortScratch scratch;

@@ -11,8 +11,9 @@
 #include <emmintrin.h>  // the keys compared four at a time
 #endif
 
-#include "device/bit_cast.h"  // BitCast
-#include "model/generate.h"   // kMaxAtoms: the slots the keys make room for
+#include "device/bit_cast.h"   // BitCast
+#include "model/generate.h"    // kMaxAtoms: the slots the keys make room for
+#include "view/two_threads.h"  // SplitOverTwo
 
 namespace zire {
 
@@ -122,8 +123,9 @@ bool InsertionSort(Item* cls, std::size_t count, std::size_t budget) {
 }
 
 // The first pass: classes of two or three entries read from slot order, each sorted stably.
-void FirstPass(const std::vector<Item>& slots, std::vector<Item>& out, const Layout& to) {
-  for (std::size_t c = 0; c < to.gap; ++c) {
+void FirstPass(const std::vector<Item>& slots, std::vector<Item>& out, const Layout& to,
+               std::size_t c0, std::size_t c1) {
+  for (std::size_t c = c0; c < c1; ++c) {
     Item* cls = &out[to.Offset(c)];
     const std::size_t count = to.Count(c);
     for (std::size_t q = 0; q < count; ++q) cls[q] = slots[c + q * to.gap];
@@ -133,8 +135,8 @@ void FirstPass(const std::vector<Item>& slots, std::vector<Item>& out, const Lay
 
 // After gap 2g: class c of gap g is stored class c (its even places) and c + g (odd places).
 void TwoRunPass(const std::vector<Item>& in, const Layout& from, std::vector<Item>& out,
-                const Layout& to) {
-  for (std::size_t c = 0; c < to.gap; ++c) {
+                const Layout& to, std::size_t c0, std::size_t c1) {
+  for (std::size_t c = c0; c < c1; ++c) {
     Merge(StoredRun{&in[from.Offset(c)], 1, 0, 2, from.Count(c)},
           StoredRun{&in[from.Offset(c + to.gap)], 1, 1, 2, from.Count(c + to.gap)},
           ItemSink{&out[to.Offset(c)]});
@@ -142,7 +144,7 @@ void TwoRunPass(const std::vector<Item>& in, const Layout& from, std::vector<Ite
 }
 
 // The runs in s.runs (bounds in s.bounds) merged pairwise, the last merge into `out`.
-void MergeDown(ShellSortScratch& s, Item* out) {
+void MergeDown(ShellSortScratch::Runs& s, Item* out) {
   while (s.bounds.size() > 3) {
     s.mergedBounds.clear();
     std::size_t k = 0;
@@ -177,9 +179,9 @@ constexpr std::size_t kInsertionBudget = 8;
 // After gap h = 2g + 1 (g > 1): the places j, j + h, j + 2h, ... of class c of gap g lie in
 // stored class (c + jg) mod h, g apart: h runs (fewer in a short class), merged pairwise.
 void OddPass(const std::vector<Item>& in, const Layout& from, std::vector<Item>& out,
-             const Layout& to, ShellSortScratch& s) {
+             const Layout& to, ShellSortScratch::Runs& s, std::size_t c0, std::size_t c1) {
   const std::size_t h = from.gap, g = to.gap;
-  for (std::size_t c = 0; c < g; ++c) {
+  for (std::size_t c = c0; c < c1; ++c) {
     const std::size_t count = to.Count(c);
     if (count <= h) {  // every entry a run of its own
       Item* cls = &out[to.Offset(c)];
@@ -343,14 +345,23 @@ void MergePasses(ShellSortScratch& s, int n) {
   ForEachShellGap(n, [&](int gapValue) {
     const auto gap = static_cast<std::size_t>(gapValue);
     const Layout to(slots, gap);
-    if (previous == 0) {
-      FirstPass(s.items, s.next, to);
-    } else if (const Layout stored(slots, previous); previous == 2 * gap) {
-      TwoRunPass(s.items, stored, s.next, to);
-    } else if (gap == 1) {
-      LastPassAfterThree(s.items, stored, s.next);
+    // The classes c0..c1 - 1 of this pass, with the runs of their half of the classes.
+    auto classes = [&](std::size_t c0, std::size_t c1) {
+      ShellSortScratch::Runs& runs = s.runs[c0 == 0 ? 0 : 1];
+      if (previous == 0) {
+        FirstPass(s.items, s.next, to, c0, c1);
+      } else if (const Layout stored(slots, previous); previous == 2 * gap) {
+        TwoRunPass(s.items, stored, s.next, to, c0, c1);
+      } else {
+        OddPass(s.items, stored, s.next, to, runs, c0, c1);
+      }
+    };
+    if (previous == 3 && gap == 1) {
+      LastPassAfterThree(s.items, Layout(slots, previous), s.next);
+    } else if (slots >= s.splitFrom) {
+      SplitOverTwo(gap, classes);
     } else {
-      OddPass(s.items, stored, s.next, to, s);
+      classes(0, gap);
     }
     std::swap(s.items, s.next);
     previous = gap;

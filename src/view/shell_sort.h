@@ -2,6 +2,7 @@
 // the very same order for large tables.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -47,10 +48,17 @@ struct ShellSortScratch {
     uint64_t order = 0;  // depth key, then place in its class: a strict order
     uint64_t item = 0;   // depth key, then slot
   };
+  // One class on its way through a merge of many runs.
+  struct Runs {
+    std::vector<Placed> runs, merged;
+    std::vector<std::size_t> bounds, mergedBounds;
+  };
   std::vector<uint64_t> items, next;  // every entry: depth key (high half), slot (low half)
-  std::vector<Placed> runs, merged;   // one class on its way through a merge of many runs
-  std::vector<std::size_t> bounds, mergedBounds;
-  bool numbers = true;  // every depth is a number
+  std::array<Runs, 2> runs;           // one for each half of a pass's classes
+  bool numbers = true;                // every depth is a number
+  // The merges of a table of this many entries or more split each pass's classes in two
+  // halves, one on a helper thread (two_threads.h).
+  std::size_t splitFrom = 32768;
 };
 
 // A pass of gap g sorts every class of slots g apart, and ShellSortByDepth's insertion sort,
