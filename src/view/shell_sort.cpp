@@ -2,7 +2,8 @@
 #include "view/shell_sort.h"
 
 #include <algorithm>
-#include <bit>  // std::countr_zero
+#include <bit>    // std::countr_zero
+#include <cmath>  // std::isnan
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -375,15 +376,18 @@ int ShellSortPasses(int n) {
   return static_cast<int>(std::trunc(std::log(static_cast<double>(n)) * 1.442695022 + 1e-5));
 }
 
-void LoadShellSortEntry(ShellSortScratch& s, std::size_t slot, float depth) {
-  s.items[slot - 1] = FarFirstKey(depth) | slot;
-}
-
 void OrderLoadedEntries(ShellSortScratch& s, int n, std::vector<int32_t>& from) {
-  const std::size_t slots = s.items.size();
+  const std::size_t slots = s.depths.size();
+  s.items.resize(slots);
+  bool numbers = true;
+  for (std::size_t k = 0; k < slots; ++k) {
+    const float d = s.depths[k];
+    numbers = numbers && !std::isnan(d);
+    s.items[k] = FarFirstKey(d) | (k + 1);
+  }
   from.resize(slots + 1);
   from[0] = 0;
-  if (!s.numbers) {
+  if (!numbers) {  // the insertion sort itself
     for (std::size_t i = 1; i <= slots; ++i) from[i] = static_cast<int32_t>(i);
     OrderByExchanges(s, n, from);
     return;

@@ -53,9 +53,9 @@ struct ShellSortScratch {
     std::vector<Placed> runs, merged;
     std::vector<std::size_t> bounds, mergedBounds;
   };
+  std::vector<float> depths;          // slot i's at i - 1, as loaded
   std::vector<uint64_t> items, next;  // every entry: depth key (high half), slot (low half)
   std::array<Runs, 2> runs;           // one for each half of a pass's classes
-  bool numbers = true;                // every depth is a number
   // The merges of a table of this many entries or more split each pass's classes in two
   // halves, one on a helper thread (two_threads.h).
   std::size_t splitFrom = 32768;
@@ -69,7 +69,7 @@ struct ShellSortScratch {
 // A table of a few thousand entries nearly in order already, as a rotation step leaves it,
 // first goes through the insertion sort itself on the compact keys, which is then little
 // more than a sweep a pass; the merges take over when that costs too many moves.
-void LoadShellSortEntry(ShellSortScratch& s, std::size_t slot, float depth);
+// The order of the depths loaded into s.depths.
 void OrderLoadedEntries(ShellSortScratch& s, int n, std::vector<int32_t>& from);
 
 // The order ShellSortByDepth gives to slots 1..n with depth(i) the depth of slot i: from[i] is
@@ -78,13 +78,8 @@ void OrderLoadedEntries(ShellSortScratch& s, int n, std::vector<int32_t>& from);
 template <typename Depth>
 void ShellSortOrder(int n, Depth depth, ShellSortScratch& s, std::vector<int32_t>& from) {
   const std::size_t slots = n > 0 ? static_cast<std::size_t>(n) : 0;
-  s.items.resize(slots);
-  s.numbers = true;
-  for (std::size_t i = 1; i <= slots; ++i) {
-    const float d = depth(static_cast<int>(i));
-    s.numbers = s.numbers && !std::isnan(d);
-    LoadShellSortEntry(s, i, d);
-  }
+  s.depths.resize(slots);
+  for (std::size_t i = 1; i <= slots; ++i) s.depths[i - 1] = depth(static_cast<int>(i));
   OrderLoadedEntries(s, n, from);
 }
 
