@@ -18,30 +18,18 @@ namespace zire {
 
 namespace {
 
-// One entry of the table on its way to its new slot.
-struct HeldEntry {
-  std::array<float, 3> pos;
-  int32_t order;
-  uint8_t element, shown;
-};
-
-// Slot i of the table takes the entry slot from[i] held, for i = 1..n: every entry is read
-// into `held` first, then written. Independent reads, unlike following the cycles of the
-// permutation, which waits for every read.
-void MoveEntries(AtomTable& t, const std::vector<int32_t>& from, std::vector<HeldEntry>& held) {
+// Slot i of a field of the table takes what slot from[i] held, for i = 1..n, gathered into
+// `spare`, which then changes places with the field: independent reads, unlike following the
+// cycles of the permutation, which waits for every read. Slots past n stay as they are.
+template <class T>
+void Gather(std::vector<T>& field, const std::vector<int32_t>& from, std::vector<T>& spare) {
   const std::size_t n = from.size() - 1;
-  held.resize(n);
-  for (std::size_t i = 1; i <= n; ++i) {
-    const auto s = static_cast<std::size_t>(from[i]);
-    held[i - 1] = {t.pos[s], t.order[s], t.element[s], t.shown[s]};
-  }
-  for (std::size_t i = 1; i <= n; ++i) {
-    const HeldEntry& e = held[i - 1];
-    t.pos[i] = e.pos;
-    t.order[i] = e.order;
-    t.element[i] = e.element;
-    t.shown[i] = e.shown;
-  }
+  spare.resize(field.size());
+  spare[0] = field[0];
+  for (std::size_t i = 1; i <= n; ++i) spare[i] = field[static_cast<std::size_t>(from[i])];
+  std::copy(field.begin() + static_cast<std::ptrdiff_t>(n) + 1, field.end(),
+            spare.begin() + static_cast<std::ptrdiff_t>(n) + 1);
+  std::swap(field, spare);
 }
 
 // Every atom number 1..n in both lists becomes the number its atom has now; others stay.
@@ -71,7 +59,7 @@ bool HasBonds() {
 struct SortMemory {
   ShellSortScratch order;
   std::vector<int32_t> from, newNumber;
-  std::vector<HeldEntry> held;
+  AtomTable spare;  // the fields' other buffers
 };
 
 SortMemory& Memory() {
@@ -103,7 +91,10 @@ void SortAtomsByDepth() {
     }
     RenumberBonds(m.newNumber, n);
   }
-  MoveEntries(t, m.from, m.held);
+  Gather(t.pos, m.from, m.spare.pos);
+  Gather(t.order, m.from, m.spare.order);
+  Gather(t.element, m.from, m.spare.element);
+  Gather(t.shown, m.from, m.spare.shown);
 }
 
 void SortCornersByDepth() {
