@@ -2,8 +2,7 @@
 #include "view/shell_sort.h"
 
 #include <algorithm>
-#include <bit>    // std::countr_zero
-#include <cmath>  // std::isnan
+#include <bit>  // std::countr_zero
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -27,14 +26,6 @@ constexpr int kKeyShift = 32;
 constexpr uint64_t kKeyMask = 0xFFFF'FFFF'0000'0000u;
 constexpr uint64_t kSlotMask = 0xFFFF'FFFFu;
 constexpr uint32_t kSignBit = 0x8000'0000u;
-
-// A key that orders as the depths do, the farthest (greatest) smallest: the bits of the single
-// made to grow with it, then inverted. -0 and +0 are one depth and become one key.
-uint64_t FarFirstKey(float depth) {
-  const auto u = BitCast<uint32_t>(depth + 0.0f);
-  const uint32_t growing = (u & kSignBit) != 0 ? ~u : (u | kSignBit);
-  return static_cast<uint64_t>(~growing) << kKeyShift;
-}
 
 float DepthOfKey(Item item) {
   const auto growing = ~static_cast<uint32_t>(item >> kKeyShift);
@@ -376,15 +367,8 @@ int ShellSortPasses(int n) {
   return static_cast<int>(std::trunc(std::log(static_cast<double>(n)) * 1.442695022 + 1e-5));
 }
 
-void OrderLoadedEntries(ShellSortScratch& s, int n, std::vector<int32_t>& from) {
-  const std::size_t slots = s.depths.size();
-  s.items.resize(slots);
-  bool numbers = true;
-  for (std::size_t k = 0; k < slots; ++k) {
-    const float d = s.depths[k];
-    numbers = numbers && !std::isnan(d);
-    s.items[k] = FarFirstKey(d) | (k + 1);
-  }
+void OrderLoadedEntries(ShellSortScratch& s, int n, bool numbers, std::vector<int32_t>& from) {
+  const std::size_t slots = s.items.size();
   from.resize(slots + 1);
   from[0] = 0;
   if (!numbers) {  // the insertion sort itself

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "device/bit_cast.h"  // BitCast
+
 namespace zire {
 
 // Passes of the Shell sort with halving gaps: the whole part of log2 n (0 below 2).
@@ -53,7 +55,6 @@ struct ShellSortScratch {
     std::vector<Placed> runs, merged;
     std::vector<std::size_t> bounds, mergedBounds;
   };
-  std::vector<float> depths;          // slot i's at i - 1, as loaded
   std::vector<uint64_t> items, next;  // every entry: depth key (high half), slot (low half)
   std::array<Runs, 2> runs;           // one for each half of a pass's classes
   // The merges of a table of this many entries or more split each pass's classes in two
@@ -69,8 +70,17 @@ struct ShellSortScratch {
 // A table of a few thousand entries nearly in order already, as a rotation step leaves it,
 // first goes through the insertion sort itself on the compact keys, which is then little
 // more than a sweep a pass; the merges take over when that costs too many moves.
-// The order of the depths loaded into s.depths.
-void OrderLoadedEntries(ShellSortScratch& s, int n, std::vector<int32_t>& from);
+// The key of a depth: the bits of the single made to grow with it, then inverted, so that
+// the farthest (greatest) is smallest; -0 and +0 are one depth and make one key. In the high
+// half of an entry, the slot in the low half.
+inline uint64_t FarFirstKey(float depth) {
+  const auto u = BitCast<uint32_t>(depth + 0.0f);
+  const uint32_t growing = (u & 0x8000'0000u) != 0 ? ~u : (u | 0x8000'0000u);
+  return static_cast<uint64_t>(~growing) << 32;
+}
+
+// The order of the entries loaded into s.items; `numbers`: every depth is a number.
+void OrderLoadedEntries(ShellSortScratch& s, int n, bool numbers, std::vector<int32_t>& from);
 
 // The order ShellSortByDepth gives to slots 1..n with depth(i) the depth of slot i: from[i] is
 // the slot whose entry ends in slot i (from[0] = 0). Depths that are not numbers order
@@ -78,9 +88,14 @@ void OrderLoadedEntries(ShellSortScratch& s, int n, std::vector<int32_t>& from);
 template <typename Depth>
 void ShellSortOrder(int n, Depth depth, ShellSortScratch& s, std::vector<int32_t>& from) {
   const std::size_t slots = n > 0 ? static_cast<std::size_t>(n) : 0;
-  s.depths.resize(slots);
-  for (std::size_t i = 1; i <= slots; ++i) s.depths[i - 1] = depth(static_cast<int>(i));
-  OrderLoadedEntries(s, n, from);
+  s.items.resize(slots);
+  bool numbers = true;
+  for (std::size_t i = 1; i <= slots; ++i) {
+    const float d = depth(static_cast<int>(i));
+    numbers = numbers && !std::isnan(d);
+    s.items[i - 1] = FarFirstKey(d) | i;
+  }
+  OrderLoadedEntries(s, n, numbers, from);
 }
 
 }  // namespace zire
