@@ -161,30 +161,31 @@ namespace {
 using DiscRows = std::array<SmallDiscRow, 2 * kSmallDisc + 1>;
 using DiscRowTable = std::array<DiscRows, kSmallDisc + 1>;
 
-// Made on first use, out of line: the callers' way to a table made keeps its few registers.
-[[gnu::noinline, gnu::cold]] const DiscRowTable& MakeDiscRowTable() {
-  static const DiscRowTable table = [] {
-    DiscRowTable t{};
-    for (i64 radius = 0; radius <= kSmallDisc; ++radius) {
-      const RowRun* runs = CircleRuns(radius);
-      DiscRows& rows = t[static_cast<std::size_t>(radius)];
-      for (i64 k = 0; k <= 2 * radius; ++k) {
-        const RowRun run = runs[k < radius ? radius - k : k - radius];  // inner <= outer <= r
-        rows[static_cast<std::size_t>(k)] = {
-            BitRange(radius - run.outer, radius + run.outer),
-            run.inner > 0 ? BitRange(radius - run.inner + 1, radius + run.inner - 1) : 0};
-      }
-    }
-    return t;
-  }();
-  return table;
+// A radius's rows, made the first time it is drawn, into zero-initialised storage: a run
+// touches the pages of the radii it draws only. Out of line, so that the callers' way to rows
+// made keeps its few registers. The drawing runs on one thread.
+constinit DiscRowTable discRows{};
+constinit std::array<bool, kSmallDisc + 1> discRowsMade{};
+
+[[gnu::noinline, gnu::cold]] void MakeDiscRows(i64 radius) {
+  const RowRun* runs = CircleRuns(radius);
+  DiscRows& rows = discRows[static_cast<std::size_t>(radius)];
+  for (i64 k = 0; k <= 2 * radius; ++k) {
+    const RowRun run = runs[k < radius ? radius - k : k - radius];  // inner <= outer <= r
+    rows[static_cast<std::size_t>(k)] = {
+        BitRange(radius - run.outer, radius + run.outer),
+        run.inner > 0 ? BitRange(radius - run.inner + 1, radius + run.inner - 1) : 0};
+  }
+  discRowsMade[static_cast<std::size_t>(radius)] = true;
 }
 
 }  // namespace
 
 const SmallDiscRow* raster::SmallDiscRows(i64 r) {
-  static const DiscRowTable& table = MakeDiscRowTable();
-  return table[static_cast<std::size_t>(r)].data();
+  const auto k = static_cast<std::size_t>(r);
+  if (!discRowsMade[k]) [[unlikely]]
+    MakeDiscRows(r);
+  return discRows[k].data();
 }
 
 namespace {
