@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -89,16 +90,11 @@ std::vector<float> Depths(const std::string& kind, int n, std::mt19937& random) 
   return d;
 }
 
-TEST(ShellSortOrder, GivesTheOrderOfTheInsertionSort) {
-  // Gaps all even (3 * 2^11), all odd (2^14 - 1), an odd gap down to 2 (5 * 2^10), one down to
-  // 1 from 3 (27 * 2^9, the size of a 110 592 atom block over 8), primes and small tables.
-  const int sizes[] = {2,   3,   4,    5,    6,    7,     11,   13,    31,   64,
-                       100, 127, 1023, 1025, 6144, 16383, 5120, 13824, 10007};
-  const char* kinds[] = {
-      "few values",   "ties",       "distinct", "nearest first",   "farthest first", "equal",
-      "signed zeros", "infinities", "sawtooth", "nearly in order", "turned"};
-  std::mt19937 random(20240227);
-  ShellSortScratch scratch;  // one scratch for every size, as the depth sort keeps it
+// Every size with every kind of depths, one scratch for all, as the depth sort keeps it.
+void ExpectTheInsertionSortsOrder(std::initializer_list<int> sizes,
+                                  std::initializer_list<const char*> kinds, unsigned seed,
+                                  ShellSortScratch& scratch) {
+  std::mt19937 random(seed);
   for (int n : sizes) {
     for (const char* kind : kinds) {
       SCOPED_TRACE(std::to_string(n) + " " + kind);
@@ -108,22 +104,25 @@ TEST(ShellSortOrder, GivesTheOrderOfTheInsertionSort) {
   }
 }
 
+TEST(ShellSortOrder, GivesTheOrderOfTheInsertionSort) {
+  // Gaps all even (3 * 2^11), all odd (2^14 - 1), an odd gap down to 2 (5 * 2^10), one down to
+  // 1 from 3 (27 * 2^9, the size of a 110 592 atom block over 8), primes and small tables.
+  ShellSortScratch scratch;
+  ExpectTheInsertionSortsOrder(
+      {2, 3, 4, 5, 6, 7, 11, 13, 31, 64, 100, 127, 1023, 1025, 6144, 16383, 5120, 13824, 10007},
+      {"few values", "ties", "distinct", "nearest first", "farthest first", "equal", "signed zeros",
+       "infinities", "sawtooth", "nearly in order", "turned"},
+      20240227, scratch);
+}
+
 // The merges with every pass's classes split over two threads, as a large table has them:
 // sizes whose passes take two runs, many runs and three runs at the last, on depths that the
 // insertion sort alone cannot order within its budget.
 TEST(ShellSortOrder, PassesSplitOverTwoThreadsGiveTheSameOrder) {
-  const int sizes[] = {5, 64, 1025, 6144, 16383, 13824, 10007};
-  const char* kinds[] = {"ties", "distinct", "sawtooth", "few values"};
-  std::mt19937 random(20261218);
   ShellSortScratch scratch;
   scratch.splitFrom = 0;
-  for (int n : sizes) {
-    for (const char* kind : kinds) {
-      SCOPED_TRACE(std::to_string(n) + " " + kind);
-      const std::vector<float> depth = Depths(kind, n, random);
-      ASSERT_EQ(MergeOrder(depth, scratch), ExchangeOrder(depth));
-    }
-  }
+  ExpectTheInsertionSortsOrder({5, 64, 1025, 6144, 16383, 13824, 10007},
+                               {"ties", "distinct", "sawtooth", "few values"}, 20261218, scratch);
 }
 
 TEST(ShellSortOrder, ADepthThatIsNoNumberGivesTheInsertionSortsOrderToo) {
