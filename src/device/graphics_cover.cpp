@@ -1,7 +1,7 @@
 // Drawing from the nearest stroke to the farthest (see cover.h) on the coverage mask of
 // graphics_cover_mask.h: a disc marks the tiles of its box stale, to be looked at when a test
-// asks for them, and the pixels a stroke gives that are not covered yet are painted eight at a
-// time.
+// asks for them, and the pixels a stroke gives that are not covered yet are painted sixteen at
+// a time with SSE2, eight without.
 #include <algorithm>  // std::min, std::max
 #include <array>
 #include <bit>  // std::countr_zero, std::countl_zero, std::endian
@@ -41,8 +41,7 @@ uint64_t* TileRow(i64 ty) {
 void MarkTilesStale(const Box& box) {
   const Box b = Intersect(box, cover.clip);
   if (IsEmpty(b)) return;
-  const auto words =
-      static_cast<uint16_t>((2u << (b.right >> 6)) - (1u << (b.left >> 6)));  // bits left..right
+  const uint16_t words = StaleWords(b.left, b.right);
   for (i64 ty = b.top >> kTileShift; ty <= b.bottom >> kTileShift; ++ty) {
     cover.staleTiles[static_cast<std::size_t>(ty)] |= words;
   }

@@ -37,6 +37,11 @@ extern constinit CoverState cover;
 // Marks the tiles of tile row ty over the pixel words set in `words` that are full now.
 void MarkFullTiles(i64 ty, uint16_t words);
 
+// The bits of a tile row's stale entry for the words that hold pixels x1..x2 (x1 <= x2).
+inline uint16_t StaleWords(i64 x1, i64 x2) {
+  return static_cast<uint16_t>((2u << (x2 >> 6)) - (1u << (x1 >> 6)));
+}
+
 inline const uint64_t* PixelRow(const CoverState& c, i64 y) {
   return c.pixels.data() + y * kWords;
 }

@@ -52,8 +52,8 @@ bool RowsCovered(const CoverState& c, i64 y0, i64 y1, i64 x1, i64 x2) {
 // The tiles of tile row ty that hold pixels x1..x2 are full: those of them that may have
 // become full since they were last looked at are marked first.
 bool TilesFull(const CoverState& c, i64 ty, i64 x1, i64 x2) {
-  const auto words = static_cast<uint16_t>((2u << (x2 >> 6)) - (1u << (x1 >> 6)));
-  const auto stale = static_cast<uint16_t>(c.staleTiles[static_cast<std::size_t>(ty)] & words);
+  const auto stale =
+      static_cast<uint16_t>(c.staleTiles[static_cast<std::size_t>(ty)] & StaleWords(x1, x2));
   if (stale != 0) MarkFullTiles(ty, stale);
   return AllSet(TileRow(c, ty), x1 >> kTileShift, x2 >> kTileShift);
 }
@@ -190,9 +190,9 @@ const SmallDiscRow* raster::SmallDiscRows(i64 r) {
 
 namespace {
 
-// Rows top..bottom of a box: `row(p)` says whether a row's words from p, ANDed with the rows
-// given with it, are covered. Four rows a test; the last test takes its last row again where
-// fewer are left.
+// The `rows` rows of a box from p, its first row's first word: test(a, b, c, d) says whether
+// the box's words of those four rows are all covered. Four rows a test; the last test takes
+// its last row again where fewer are left.
 template <class Test>
 bool FourRowsATest(const uint64_t* p, i64 rows, Test&& test) {
   constexpr i64 k4 = 4 * kWords;
@@ -208,8 +208,7 @@ bool FourRowsATest(const uint64_t* p, i64 rows, Test&& test) {
 
 // A box wider than two words: band by band within the tile rows, where a band of four rows or
 // more whose tiles are full is passed at once. Out of line, so that the narrow boxes' way
-// keeps its few registers.
-// The box comes in registers, not through memory.
+// keeps its few registers; the box comes in registers, not through memory.
 [[gnu::noinline]] bool CoveredWideBox(i64 left, i64 top, i64 right, i64 bottom) {
   const CoverState& c = cover;
   for (i64 y0 = top; y0 <= bottom;) {

@@ -22,14 +22,13 @@ namespace {
 using Item = uint64_t;  // depth key (high half), slot (low half)
 using Placed = ShellSortScratch::Placed;
 
-constexpr int kKeyShift = 32;
 constexpr uint64_t kKeyMask = 0xFFFF'FFFF'0000'0000u;
 constexpr uint64_t kSlotMask = 0xFFFF'FFFFu;
-constexpr uint32_t kSignBit = 0x8000'0000u;
 
+// The depth a key was made from (FarFirstKey, shell_sort.h), -0 as +0.
 float DepthOfKey(Item item) {
-  const auto growing = ~static_cast<uint32_t>(item >> kKeyShift);
-  return BitCast<float>((growing & kSignBit) != 0 ? (growing & ~kSignBit) : ~growing);
+  const auto growing = ~static_cast<uint32_t>(item >> kDepthKeyShift);
+  return BitCast<float>((growing & kDepthSignBit) != 0 ? (growing & ~kDepthSignBit) : ~growing);
 }
 
 Placed WithPlace(Item item, std::size_t place) {

@@ -73,10 +73,12 @@ struct ShellSortScratch {
 // The key of a depth: the bits of the single made to grow with it, then inverted, so that
 // the farthest (greatest) is smallest; -0 and +0 are one depth and make one key. In the high
 // half of an entry, the slot in the low half.
+inline constexpr int kDepthKeyShift = 32;
+inline constexpr uint32_t kDepthSignBit = 0x8000'0000u;
 inline uint64_t FarFirstKey(float depth) {
   const auto u = BitCast<uint32_t>(depth + 0.0f);
-  const uint32_t growing = (u & 0x8000'0000u) != 0 ? ~u : (u | 0x8000'0000u);
-  return static_cast<uint64_t>(~growing) << 32;
+  const uint32_t growing = (u & kDepthSignBit) != 0 ? ~u : (u | kDepthSignBit);
+  return static_cast<uint64_t>(~growing) << kDepthKeyShift;
 }
 
 // The order of the entries loaded into s.items; `numbers`: every depth is a number.
