@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <system_error>
 
 #include "device/map_ahead.h"
@@ -104,6 +105,29 @@ fs::path ResolvePath(std::string_view dosPath) {
   return result;
 }
 
+std::string LastNameComponent(std::string_view name) {
+  const size_t cut = name.find_last_of("/\\");
+  return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+}
+
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool StaysInFolder(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.front() == '\\' ||
+      name.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  for (size_t start = 0; start <= name.size();) {
+    const size_t end = std::min(name.find_first_of("/\\", start), name.size());
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 std::vector<std::string> FindFiles(std::string_view dosPattern) {
   std::string text(dosPattern);
   std::replace(text.begin(), text.end(), '\\', '/');
@@ -117,18 +141,14 @@ std::vector<std::string> FindFiles(std::string_view dosPattern) {
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
     std::string name = it->path().filename().string();
-    if (MatchesPattern(name, pattern)) names.push_back(name);
+    // A name with "\\" in it would be read as a path: not one of the folder's files.
+    if (IsPlainName(name) && MatchesPattern(name, pattern)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
 namespace {
-
-struct CloseFile {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, CloseFile>;
 
 struct CloseDescriptor {
   void operator()(const int* fd) const { ::close(*fd); }
@@ -225,59 +245,133 @@ std::string CandidateName(const std::string& name, int k) {
 
 }  // namespace
 
+bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error,
+                     Existing existing) {
+  return WriteFileAtomic(
+      path, [content](const TextSink& put) { put(content); }, error, existing);
+}
+
+namespace {
+
+constexpr const char* kExists = "exists already";
+
+// A name beside `path` that no one can guess: ".NAME.<16 random letters>~".
+fs::path UnguessableTemporary(const fs::path& path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::string suffix;
+  for (int i = 0; i < 16; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
+  return path.parent_path() / ("." + path.filename().string() + "." + suffix + "~");
+}
+
+// Creates a fresh file for writing under an unguessable name beside `path`: never an existing
+// file and never through a link planted there (O_EXCL refuses both). -1 when it cannot.
+int CreateTemporary(const fs::path& path, fs::path& temp) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temp = UnguessableTemporary(path);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, std::string_view piece) {
+  while (!piece.empty()) {
+    const ssize_t n = ::write(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    piece.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Puts the finished temporary file in the place of `path`. A link at `path` is replaced, never
+// followed. With Existing::Keep nothing that is there is replaced, even a file that another
+// process puts there meanwhile.
+bool PutInPlace(const fs::path& temp, const fs::path& path, Existing existing, std::string& why) {
+  if (existing == Existing::Replace) {
+    if (::rename(temp.c_str(), path.c_str()) == 0) return true;
+    why = "cannot replace";
+    return false;
+  }
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has one program in it and no hard links: a look, then the rename.
+  struct stat there {};
+  if (::lstat(path.c_str(), &there) == 0) {
+    why = kExists;
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) == 0) return true;
+#else
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  // A file system without the exclusive rename: a hard link is exclusive too.
+  if (errno != EEXIST && ::link(temp.c_str(), path.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return true;
+  }
+#endif
+  why = errno == EEXIST ? kExists : "cannot create";
+  return false;
+}
+
+// How a write ended: done, refused because `path` is there (Existing::Keep), or failed.
+enum class Written { Done, Exists, Failed };
+
+Written WriteThrough(const fs::path& path, const std::function<void(const TextSink&)>& write,
+                     std::string* error, Existing existing) {
+  fs::path temp;
+  auto failWith = [&](const std::string& why) {
+    if (!temp.empty()) ::unlink(temp.c_str());
+    if (error) *error = why + ": " + path.string();
+    return why == kExists ? Written::Exists : Written::Failed;
+  };
+  const int fd = CreateTemporary(path, temp);
+  if (fd < 0) {
+    temp.clear();
+    return failWith("cannot create");
+  }
+  bool written = true;
+  write([&](std::string_view piece) { written = written && WriteAll(fd, piece); });
+  if (::close(fd) != 0 || !written) return failWith("cannot write");
+  std::string why;
+  if (!PutInPlace(temp, path, existing, why)) return failWith(why);
+  return Written::Done;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& path, const std::function<void(const TextSink&)>& write,
+                     std::string* error, Existing existing) {
+  return WriteThrough(path, write, error, existing) == Written::Done;
+}
+
 KeptFile KeepUnderFreeName(std::string_view folder, const std::string& name,
                            std::string_view content) {
+  if (!IsPlainName(name)) return {KeptFile::Outcome::NoFreeName, name, {}};
   std::error_code ec;
   fs::create_directories(ResolvePath(folder), ec);
+  auto holdsContent = [&](const fs::path& target) {
+    std::string old;
+    return fs::is_regular_file(target, ec) && ReadWholeFile(target, old) && old == content;
+  };
   for (int k = 0; k < kMaxFreeNames; ++k) {
     const std::string candidate = CandidateName(name, k);
     const fs::path target = ResolvePath(std::string(folder) + "\\" + candidate);
-    std::string old;
-    const bool exists = fs::exists(target, ec) || ec;
-    if (exists) {
-      // Another file, or something that is no file: never replaced.
-      if (fs::is_regular_file(target, ec) && ReadWholeFile(target, old) && old == content) {
-        return {KeptFile::Outcome::AlreadyThere, candidate, {}};
-      }
-      continue;
-    }
+    // Another file, or something that is no file (a link too): never replaced. Exclusive, so
+    // that a file another run puts there meanwhile is not replaced either.
     std::string error;
-    if (!WriteFileAtomic(target, content, &error)) {
-      return {KeptFile::Outcome::WriteFailed, candidate, error};
-    }
-    return {KeptFile::Outcome::Written, candidate, {}};
+    const bool free = fs::symlink_status(target, ec).type() == fs::file_type::not_found;
+    const Written written =
+        free ? WriteThrough(
+                   target, [content](const TextSink& put) { put(content); }, &error, Existing::Keep)
+             : Written::Exists;
+    if (written == Written::Done) return {KeptFile::Outcome::Written, candidate, {}};
+    if (written == Written::Failed) return {KeptFile::Outcome::WriteFailed, candidate, error};
+    if (holdsContent(target)) return {KeptFile::Outcome::AlreadyThere, candidate, {}};
   }
   return {KeptFile::Outcome::NoFreeName, name, {}};
-}
-
-bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error) {
-  return WriteFileAtomic(
-      path, [content](const TextSink& put) { put(content); }, error);
-}
-
-bool WriteFileAtomic(const fs::path& path, const std::function<void(const TextSink&)>& write,
-                     std::string* error) {
-  fs::path temp = path;
-  temp += ".tmp~";
-  auto failWith = [&](const std::string& why) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    if (error) *error = why + ": " + path.string();
-    return false;
-  };
-  {
-    File out(std::fopen(temp.c_str(), "wb"));
-    if (!out) return failWith("cannot create");
-    bool written = true;
-    write([&](std::string_view piece) {
-      written = written && std::fwrite(piece.data(), 1, piece.size(), out.get()) == piece.size();
-    });
-    if (std::fclose(out.release()) != 0 || !written) return failWith("cannot write");
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) return failWith("cannot replace");
-  return true;
 }
 
 void SetupWorkDir(const fs::path& bundled) {
@@ -293,8 +387,9 @@ void SetupWorkDir(const fs::path& bundled) {
     std::error_code step;
     if (it->is_directory(step)) {
       if (!fs::exists(target, step)) fs::create_directories(target, step);
-    } else if (!fs::exists(target, step)) {
-      fs::copy_file(it->path(), target, step);
+    } else if (fs::symlink_status(target, step).type() == fs::file_type::not_found) {
+      std::string text;
+      if (ReadWholeFile(it->path(), text)) WriteFileAtomic(target, text, nullptr, Existing::Keep);
     }
   }
 }

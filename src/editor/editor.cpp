@@ -218,6 +218,12 @@ bool SaveCellText(std::string_view name) {
   const CellEditBuffer& buffer = Editor().buffer;
   // Only a file that loads is written: the buffer stays for correction otherwise.
   const std::string path = CellPath(name);
+  constexpr std::string_view kFolder = "CELL\\";
+  if (path.compare(0, kFolder.size(), kFolder) != 0 ||
+      !StaysInFolder(std::string_view(path).substr(kFolder.size()))) {
+    TellProblem(path + ": not a file name");  // a name that leads out of the folder
+    return false;
+  }
   std::vector<std::string> problems = CellTextProblems(buffer);
   if (!problems.empty()) {
     std::string text = problems.front();

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "device/files.h"            // ResolvePath
+#include "device/files.h"            // ResolvePath, StaysInFolder
 #include "model/bond_lists.h"        // Bonds()
 #include "model/model.h"             // Model(): atom table, cell
 #include "postscript/options.h"      // CurrentPsOptions
@@ -175,6 +175,10 @@ std::string PsFailureText(std::string_view fileName) {
 
 void WritePostScriptPage() {
   const PsOptions& o = CurrentPsOptions();
+  if (!StaysInFolder(o.PsFileName)) {  // a typed name that leads out of the folder
+    ShowProblem("PS\\" + o.PsFileName + ": not a file name");
+    return;
+  }
   PsBegin("PS\\" + o.PsFileName, kPsCreator, TimeStamp());
   PsGsave();
   PsSetFont("Times-BoldItalic", 15);

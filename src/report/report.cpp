@@ -110,6 +110,8 @@ std::string ReportTimeStamp() {
 }
 
 std::string ReportFileName(std::string_view cellFileName) {
+  const std::string own = LastNameComponent(cellFileName);  // never a path out of the folder
+  cellFileName = own;
   size_t dot = cellFileName.find('.');
   std::string_view stem =
       dot == std::string_view::npos ? std::string_view() : cellFileName.substr(0, dot + 1);
