@@ -82,7 +82,10 @@ TEST_F(CellFileTest, SpaceGroupLineVariants) {
   };
   const Case cases[] = {
       {"RGNR   14", "", 14, 1},
-      {"RGNR -14", "", 14, 1},
+      {"RGNR -14", "spacegroup number out of range!", 0, 0},     // not read as 14
+      {"RGNR 14/-2", "spacegroup setting out of range!", 0, 0},  // not read as 254
+      {"RGNR 14/0", "spacegroup setting out of range!", 0, 0},
+      {"RGNR 14/x", "spacegroup setting out of range!", 0, 0},
       {"RGNR 14 ", "", 14, 1},  // a trailing blank no longer turns the number into 0
       {"RGNR 12/3", "", 12, 3},
       {"RGNR 12 / 3 ", "", 12, 3},

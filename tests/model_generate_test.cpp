@@ -46,11 +46,9 @@ class GenerateTest : public test::ModelTest {
     cell.a = a, cell.b = b, cell.c = c, cell.alpha = alpha, cell.beta = beta, cell.gamma = gamma;
     cell.volume = CellVolume(a, b, c, alpha, beta, gamma);
   }
-  // The operator lines go to "zq.tmp" as the table search leaves them.
+  // The operator lines as the table search leaves them.
   void SetSymmetry(const std::vector<std::string>& ops, int centric = 0, int latticeCode = 1) {
-    std::string text;
-    for (const auto& op : ops) text += op + "\r\n";
-    Put("zq.tmp", text);
+    Model().sgOperators = ops;
     Model().sgBlock.nops = static_cast<uint8_t>(ops.size());
     Model().sgBlock.centric = static_cast<uint8_t>(centric);
     Model().sgBlock.fields[kLatticeCodeField] = static_cast<uint8_t>(latticeCode);
@@ -70,7 +68,7 @@ class GenerateTest : public test::ModelTest {
   void Generate() {
     std::string failure = FailureOf([] { OrFail(GenerateCell()); });
     ASSERT_EQ(failure, "");
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "zq.tmp"));  // deleted when done
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "zq.tmp"));  // no scratch file
   }
   static int Count(float x, float y, float z) {
     int n = 0;

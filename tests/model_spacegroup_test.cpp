@@ -124,7 +124,12 @@ class SpaceGroupTest : public test::ModelTest {
     Model().sgSetting = static_cast<uint8_t>(setting);
     return FailureOf([] { OrFail(ReadSpaceGroupBlock()); });
   }
-  std::string Scratch() { return test::ReadText(dir.path / "zq.tmp"); }
+  // The operator lines the search leaves for the generation, as the file had them.
+  std::string Scratch() {
+    std::string text;
+    for (const std::string& line : Model().sgOperators) text += line + "\r\n";
+    return text;
+  }
 };
 
 TEST_F(SpaceGroupTest, CentringVectorsByLatticeCode) {
@@ -254,7 +259,7 @@ TEST_F(SpaceGroupTest, BrokenTables) {
     Put("system/zq.sgr", table);
     EXPECT_EQ(Find(14, 1), failure) << table;
   }
-  // A block without operator lines leaves an empty scratch file.
+  // A block without operator lines leaves no operator.
   Put("system/zq.sgr", Lines({"#14", "   1   0   0   0  P 1 21/c 1", " 2 1 4 0 0 0 1"}));
   ASSERT_EQ(Find(14, 1), "");
   EXPECT_EQ(Scratch(), "");

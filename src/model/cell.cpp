@@ -2,8 +2,8 @@
 #include "model/cell.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <cstdlib>
 
 #include "device/angles.h"  // Radians
 #include "device/failure.h"
@@ -15,6 +15,34 @@ namespace zire {
 
 namespace {
 
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+// Whether a text that is no usable number still names a value: nan, inf (with a sign or not,
+// in any case), or a number too large for a single.
+bool NamesAValue(std::string_view text) {
+  text = Trimmed(text);
+  if (IsRealSyntax(text)) return true;  // a number ParseReal refused: too large
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "nan" || lower == "inf" || lower == "infinity";
+}
+
+// The B of an atom line: the rest of the line read as one number (0 for any other text); a B
+// no displacement has (nan, 1e9, -50) is refused with the atom named.
+float ReadBFactor(TextReader& in, const std::string& label) {
+  const int line = in.line;
+  const std::string text = in.ReadRestOfLine();
+  double b = 0;
+  if (ParseReal(text, b) ? IsUsableBFactor(b) : !NamesAValue(text)) return static_cast<float>(b);
+  fail(in.name, in.name + " line " + std::to_string(line) + ": atom '" + label + "' has B " +
+                    std::string(Trimmed(text).substr(0, 20)) + ": " + kBFactorRule);
+}
+
 AsymAtom ReadAtomLine(TextReader& in, int32_t index) {
   AsymAtom atom;
   atom.index = index;
@@ -23,7 +51,7 @@ AsymAtom ReadAtomLine(TextReader& in, int32_t index) {
   atom.x = static_cast<float>(in.ReadReal());
   atom.y = static_cast<float>(in.ReadReal());
   atom.z = static_cast<float>(in.ReadReal());
-  atom.b_factor = static_cast<float>(FieldReal(in.ReadRestOfLine()));
+  atom.b_factor = ReadBFactor(in, atom.label);
   return atom;
 }
 
@@ -54,7 +82,10 @@ bool AtSpaceGroupLine(const TextReader& in) {
 // The atom lines the count line announces, newest first. A count that is negative, or more
 // lines announced than the file has, is refused: the structure would be drawn part-read.
 AsymAtomList ReadAtomLines(TextReader& in, int32_t n) {
-  AsymAtomList atoms;  // not reserved by the count: a short file may announce millions
+  // Reserved by the count only as far as the text can hold atom lines (of eight characters
+  // at least): a short file may announce millions.
+  AsymAtomList atoms;
+  atoms.reserve(std::min<size_t>(static_cast<size_t>(n), (in.text.size() - in.pos) / 8));
   for (int32_t i = 1; i <= n; ++i) {
     if (in.AtEnd() || AtSpaceGroupLine(in)) {
       in.Fail("NATOM is " + std::to_string(n) + ", but the file has only " + AtomLineCount(i - 1) +
@@ -92,10 +123,13 @@ CellFileData ReadCellFile(TextReader& in) {
     number = FieldInteger(rest);
   } else {
     number = FieldInteger(std::string_view(rest).substr(0, slash));
-    data.setting = static_cast<uint8_t>(FieldInteger(std::string_view(rest).substr(slash + 1, 2)));
+    // A setting is a positive whole number: -2 is not read as 254, nor a word as 0.
+    const long setting = FieldInteger(std::string_view(rest).substr(slash + 1, 2));
+    if (setting < 1) fail(in.name, "spacegroup setting out of range!");
+    data.setting = static_cast<uint8_t>(setting);
   }
-  number = std::labs(number);
-  if (number == 0 || number > 230) fail(in.name, "spacegroup number out of range!");
+  // A negative number is refused, not read as its absolute value.
+  if (number < 1 || number > 230) fail(in.name, "spacegroup number out of range!");
   cell.sgnr = static_cast<int16_t>(number);
   cell.crystal_system = static_cast<int16_t>(CrystalSystemOf(cell.sgnr));
   return data;

@@ -33,6 +33,15 @@ struct AsymAtom {
 // Newest first: the last atom of the file comes first.
 using AsymAtomList = std::vector<AsymAtom>;
 
+// The displacement parameters B (in A^2) a structure may have: finite, from -10 (a small
+// negative refined value) to 1000. Anything else is no B but a fault of the file.
+inline constexpr double kMinBFactor = -10, kMaxBFactor = 1000;
+inline bool IsUsableBFactor(double b) {
+  return b >= kMinBFactor && b <= kMaxBFactor;  // false for NaN too
+}
+// "B must be finite, from -10 to 1000 A^2": the end of a refusal's message.
+inline constexpr const char* kBFactorRule = "B must be finite, from -10 to 1000 A^2!";
+
 struct TextReader;
 
 // What a cell file holds.

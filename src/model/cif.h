@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,9 +87,14 @@ struct TextReader;
 std::optional<TableSetting> FindTableSetting(TextReader& in, const std::vector<SymOp>& group);
 
 // Every distinct position of the cell: each site with its images under `group`, reduced into
-// the cell; images of one site closer than the site tolerance are one position.
+// the cell; images of one site closer than the site tolerance are one position. Found through
+// a grid of the images: in time linear in sites times operations.
 std::vector<CifSite> ExpandToCell(const std::vector<CifSite>& sites,
                                   const std::vector<SymOp>& group);
+// The same positions handed one by one, with their site, to `take`, none kept.
+struct Fractional;
+void ForEachCellPosition(const std::vector<CifSite>& sites, const std::vector<SymOp>& group,
+                         const std::function<void(const CifSite&, Fractional)>& take);
 
 // Labels of at most four characters: shorter ones are kept, longer ones shortened so that
 // sites with different labels keep different ones as far as four characters allow.

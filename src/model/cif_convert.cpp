@@ -1,4 +1,5 @@
 // A CIF structure written as a cell file CELL\NAME.CEL (see cif.h).
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -8,7 +9,8 @@
 #include "device/files.h"
 #include "device/fixed_point.h"  // FixedPoint
 #include "model/cif.h"
-#include "model/generate.h"  // kMaxAtoms
+#include "model/generate.h"    // CheckImageCount
+#include "model/spacegroup.h"  // Fractional
 
 namespace zire {
 
@@ -79,13 +81,18 @@ std::string SettingText(const TableSetting& s) {
                         : std::to_string(s.sgnr) + "/" + std::to_string(s.setting);
 }
 
-std::string AtomLine(const CifSite& site) {
-  std::string label = site.label.substr(0, kLabelLength);
-  label.resize(kLabelLength, ' ');
+// An atom line with its line end, appended to `text` piece by piece (a cell of many
+// positions has as many lines).
+void AddAtomLine(std::string& text, const CifSite& site) {
+  const size_t start = text.size();
+  text.append(site.label, 0, kLabelLength);
+  text.resize(start + kLabelLength, ' ');
   char number[16];
   std::snprintf(number, sizeof number, "%4d", site.element);
-  return label + number + Field(site.x, 10, 6) + Field(site.y, 10, 6) + Field(site.z, 10, 6) +
-         Field(site.b, 9, 4);
+  text += number;
+  for (const double v : {site.x, site.y, site.z}) text += Field(v, 10, 6);
+  text += Field(site.b, 9, 4);
+  text += "\r\n";
 }
 
 // The names a converted cell file may take: NAME.CEL, then NAME1.CEL, NAME2.CEL, ...
@@ -150,7 +157,8 @@ bool IsCifName(std::string_view name) {
 }
 
 std::string CellNameForCif(const fs::path& cif) {
-  std::string name = cif.stem().string();
+  // Only the file's own name: one that holds "\\" and ".." leads nowhere else.
+  std::string name = fs::path(LastNameComponent(cif.filename().string())).stem().string();
   if (name.empty()) name = "CIF";
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -164,17 +172,32 @@ std::string CellFileText(const CifStructure& cif, const std::optional<TableSetti
   for (const CifSite& site : sites) labels.push_back(site.label);
   labels = ShortLabels(labels);
   for (size_t i = 0; i < sites.size(); ++i) sites[i].label = labels[i];
-  if (!setting) sites = ExpandToCell(sites, cif.group);
-  if (sites.size() > static_cast<size_t>(kMaxAtoms)) Problem(cif.fileName, "too many atoms!");
-
+  // The atom lines first (in space group 1 every position of the cell, made as they are
+  // written), then the two lines before them, which hold their count.
   std::string text;
-  auto line = [&text](const std::string& s) { text += s + "\r\n"; };
-  line("CELL " + Field(cif.cell[0], 9, 5) + Field(cif.cell[1], 9, 5) + Field(cif.cell[2], 9, 5) +
-       Field(cif.cell[3], 9, 4) + Field(cif.cell[4], 9, 4) + Field(cif.cell[5], 9, 4));
+  size_t atoms = sites.size();
+  if (setting) {
+    text.reserve(64 * atoms + 1024);  // an atom line has 55 characters and its end
+    for (const CifSite& site : sites) AddAtomLine(text, site);
+  } else {
+    CheckImageCount(sites.size(), cif.group.size(), cif.fileName);
+    // As many lines as images, up to four million: beyond, images that coincide may make far
+    // fewer, and the text grows as it needs.
+    text.reserve(64 * std::min(sites.size() * cif.group.size(), size_t{1} << 22) + 1024);
+    atoms = 0;
+    ForEachCellPosition(sites, cif.group, [&](const CifSite& site, Fractional p) {
+      CifSite image = site;
+      image.x = p.x, image.y = p.y, image.z = p.z;
+      AddAtomLine(text, image);
+      ++atoms;
+    });
+  }
   char count[32];
-  std::snprintf(count, sizeof count, "NATOM %4zu", sites.size());
-  line(count);
-  for (const CifSite& site : sites) line(AtomLine(site));
+  std::snprintf(count, sizeof count, "NATOM %4zu", atoms);
+  text.insert(0, "CELL " + Field(cif.cell[0], 9, 5) + Field(cif.cell[1], 9, 5) +
+                     Field(cif.cell[2], 9, 5) + Field(cif.cell[3], 9, 4) +
+                     Field(cif.cell[4], 9, 4) + Field(cif.cell[5], 9, 4) + "\r\n" + count + "\r\n");
+  auto line = [&text](const std::string& s) { text += s + "\r\n"; };
   line("RGNR  " + (setting ? SettingText(*setting) : std::string("1")));
   line("Converted by Zire from " + cif.fileName + ", data_" + cif.block + ".");
   if (!cif.title.empty()) line("Compound: " + cif.title);
@@ -185,7 +208,7 @@ std::string CellFileText(const CifStructure& cif, const std::optional<TableSetti
          setting->symbol + ").");
   } else {
     line("Symmetry " + cif.symmetry + " has no setting in ZQ.SGR: space group 1 with all " +
-         std::to_string(sites.size()) + " positions of the cell.");
+         std::to_string(atoms) + " positions of the cell.");
   }
   return text;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <gemmi/cif.hpp>       // cif::read_memory: the CIF parser
 #include <gemmi/elem.hpp>      // Element: the symbol of a site without a label
@@ -182,15 +183,26 @@ std::array<double, 6> ReadCell(cif::Block& block, const std::string& file) {
   return cell;
 }
 
-// B from B_iso, else 8 pi^2 U_iso; NaN when neither is a number.
-double IsotropicB(const cif::Table::Row& row, size_t bColumn, size_t uColumn) {
+// B from B_iso, else 8 pi^2 U_iso; NaN when neither is a number. `field` names the item read.
+double IsotropicB(const cif::Table::Row& row, size_t bColumn, size_t uColumn, const char** field) {
   double b = NAN;
   if (row.has2(bColumn)) {
     b = cif::as_number(row[bColumn]);
+    *field = "_atom_site_B_iso_or_equiv";
   } else if (row.has2(uColumn)) {
     b = kEightPiSquared * cif::as_number(row[uColumn]);
+    *field = "_atom_site_U_iso_or_equiv";
   }
   return b;
+}
+
+// A B that no displacement has (-1e9, 1e6) is a fault of the file, named with its source.
+void CheckB(double b, const std::string& file, const std::string& label, const char* field) {
+  if (IsUsableBFactor(b)) return;
+  char value[32];
+  std::snprintf(value, sizeof value, "%g", b);
+  Problem(file, "site " + Printable(label, 12) + ": " + field + " gives B = " + value + ": " +
+                    kBFactorRule);
 }
 
 // 8 pi^2 U_eq of every site with anisotropic displacements (U_ij, or B_ij), by its label.
@@ -262,11 +274,14 @@ std::vector<CifSite> ReadSites(cif::Block& block, const std::string& file,
       }
       *coordinates[k] = v;
     }
-    double b = IsotropicB(row, kB, kU);
-    if (!std::isfinite(b)) {
+    const char* field = "";
+    double b = IsotropicB(row, kB, kU, &field);
+    if (std::isnan(b)) {
       auto ani = anisotropic.find(rawLabel);
       b = ani != anisotropic.end() ? ani->second : 0.0;
+      field = "_atom_site_aniso_";
     }
+    CheckB(b, file, site.label, field);
     site.b = b;
     sites.push_back(std::move(site));
   }

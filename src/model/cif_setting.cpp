@@ -5,7 +5,7 @@
 
 #include "device/failure.h"
 #include "model/cif.h"
-#include "model/generate.h"    // kSiteTolerance
+#include "model/generate.h"    // CellSites, IsNewSite, AddSite
 #include "model/reader.h"      // TextReader, ParseInteger
 #include "model/spacegroup.h"  // the table's reader, SplitOperator, ComponentValue
 #include "model/table_index.h"
@@ -156,11 +156,6 @@ std::optional<TableSetting> SearchTable(std::span<const TableBlock> blocks, std:
   return std::nullopt;
 }
 
-double CellDistance(double a, double b) {
-  double d = std::fabs(a - b);
-  return std::min(d, 1.0 - d);
-}
-
 }  // namespace
 
 std::vector<SymOp> BlockGroup(const std::vector<std::string>& operatorLines, int centric,
@@ -203,26 +198,30 @@ std::optional<TableSetting> FindTableSetting(TextReader& in, const std::vector<S
   return SearchTable(blocks, in.text, group, false);
 }
 
-std::vector<CifSite> ExpandToCell(const std::vector<CifSite>& sites,
-                                  const std::vector<SymOp>& group) {
-  std::vector<CifSite> cell;
+void ForEachCellPosition(const std::vector<CifSite>& sites, const std::vector<SymOp>& group,
+                         const std::function<void(const CifSite&, Fractional)>& take) {
   for (const CifSite& site : sites) {
-    const size_t first = cell.size();
+    // The images of this site found so far, binned: an image is compared only with those of
+    // the bins near it, so that a site's images cost time in proportion to their number.
+    CellSites images;
+    images.entries.reserve(group.size());
     for (const SymOp& op : group) {
       std::array<double, 3> image = ApplySymOp(op, {site.x, site.y, site.z});
       Fractional p = ReduceToCell(image[0], image[1], image[2]);
-      bool known = std::any_of(cell.begin() + static_cast<ptrdiff_t>(first), cell.end(),
-                               [&](const CifSite& other) {
-                                 return CellDistance(other.x, p.x) < kSiteTolerance &&
-                                        CellDistance(other.y, p.y) < kSiteTolerance &&
-                                        CellDistance(other.z, p.z) < kSiteTolerance;
-                               });
-      if (known) continue;
-      CifSite copy = site;
-      copy.x = p.x, copy.y = p.y, copy.z = p.z;
-      cell.push_back(std::move(copy));
+      if (!IsNewSite(images, p, images.entries.size())) continue;
+      AddSite(images, CellSite{p, {}, 0, 0});
+      take(site, p);
     }
   }
+}
+
+std::vector<CifSite> ExpandToCell(const std::vector<CifSite>& sites,
+                                  const std::vector<SymOp>& group) {
+  std::vector<CifSite> cell;
+  ForEachCellPosition(sites, group, [&cell](const CifSite& site, Fractional p) {
+    CifSite& copy = cell.emplace_back(site);
+    copy.x = p.x, copy.y = p.y, copy.z = p.z;
+  });
   return cell;
 }
 

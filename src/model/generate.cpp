@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
-#include <system_error>
 
 #include "device/failure.h"
-#include "device/files.h"
 #include "model/model.h"
 #include "model/reader.h"
 #include "settings/element_table.h"
@@ -32,15 +30,10 @@ std::string StructureFile() {
   return "CELL\\" + Model().cellFileName;
 }
 
-// The operator lines of "zq.tmp", split into components; the file is deleted.
-std::vector<OperatorText> TakeScratchOperators() {
-  TextReader in;
-  if (!OpenText("zq.tmp", in)) fail("file zq.tmp does not exist!");
+// The operator lines of the selected block, split into components.
+std::vector<OperatorText> BlockOperators() {
   std::vector<OperatorText> ops;
-  std::string line;
-  while (in.ReadLine(line)) ops.push_back(SplitOperator(line));
-  std::error_code ec;
-  fs::remove(ResolvePath("zq.tmp"), ec);
+  for (const std::string& line : Model().sgOperators) ops.push_back(SplitOperator(line));
   return ops;
 }
 
@@ -129,6 +122,7 @@ CellSites FindCellSites(const std::vector<OperatorText>& ops) {
     terms.push_back({ReadComponent(op.x), ReadComponent(op.y), ReadComponent(op.z)});
   }
   CellSites sites;
+  sites.entries.reserve(byIndex.size());  // each site at least once
   for (const AsymAtom* atom : byIndex) {
     for (const OperatorTerms& op : terms) {
       Fractional p = ApplyOperator(op, atom->x, atom->y, atom->z);
@@ -242,6 +236,13 @@ TranslationBounds TranslationBoundsOf(float min, float max) {
   return b;
 }
 
+void CheckImageCount(size_t sites, size_t operations, const std::string& file) {
+  if (sites * operations <= static_cast<size_t>(kMaxAtoms)) return;
+  fail(file, "Too many atoms! " + std::to_string(sites) + " sites under " +
+                 std::to_string(operations) + " symmetry operations make more than " +
+                 std::to_string(kMaxAtoms) + " in the cell.");
+}
+
 bool IsNewSite(const CellSites& sites, Fractional p, size_t count) {
   count = std::min(count, sites.entries.size());
   auto isNear = [&](size_t i) { return SitesCoincide(sites.entries[i].p, p); };
@@ -293,7 +294,10 @@ Status GenerateCell(const StageNotice& notice) {
     ModelState& m = Model();
     m.warnings.clear();
     m.atomTable.built = false;
-    std::vector<OperatorText> ops = TakeScratchOperators();
+    std::vector<OperatorText> ops = BlockOperators();
+    const size_t operations =
+        ops.size() * static_cast<size_t>(1 + m.centring.count) * (m.sgBlock.centric == 1 ? 2 : 1);
+    CheckImageCount(m.asymAtoms.size(), operations, StructureFile());
     CellSites sites = FindCellSites(ops);
     ReadFormFactorTable(notice);
     CellRange range = m.cellRange;

@@ -110,11 +110,15 @@ inline constexpr double kSiteTolerance = 0.001;
 using StageNotice = std::function<void(const std::string& stage)>;
 inline constexpr const char* kReadingFormFactors = "Reading Formfactor Table!";
 
-// The atoms of the block of cells (CellRange) from the asymmetric unit and the operators of
-// "zq.tmp", the weights from the form-factor table, and the cell's statistics; warnings go
-// to ModelState.warnings.
+// The atoms of the block of cells (CellRange) from the asymmetric unit and the operator lines
+// of the selected block (ModelState.sgOperators), the weights from the form-factor table, and the
+// cell's statistics; warnings go to ModelState.warnings.
 Status GenerateCell(const StageNotice& notice = [](const std::string&) {});
 TranslationBounds TranslationBoundsOf(float min, float max);
+// Refuses (fail, naming `file`), before any atom is made, a structure whose `sites` under its
+// `operations` (every operation of the group, centrings and inversion counted) could make more
+// than kMaxAtoms positions in the cell: the count is known before the memory is filled.
+void CheckImageCount(size_t sites, size_t operations, const std::string& file);
 // True when none of the first `count` entries lies within kSiteTolerance of p on all three
 // axes, measured across the cell edges (0.9995 and 0.0003 are 0.0008 apart). Entries in the
 // grid are found through it; entries beyond it are compared one by one.

@@ -18,6 +18,9 @@ struct ModelState {
   std::string cellFileName;  // relative to CELL\, with its extension
   std::string xyzFileName;   // relative to XYZ\; empty for a structure from a cell file
   SgBlock sgBlock;
+  // The operator lines of the selected block, as the table has them: they go from the table to
+  // the generation in memory, so that runs sharing a working directory never meet.
+  std::vector<std::string> sgOperators;
   CentringVectors centring;
   CellRange cellRange;
   GenAtomList genAtoms;  // newest first

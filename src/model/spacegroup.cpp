@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "device/failure.h"
-#include "device/files.h"
 #include "model/cif.h"  // kSymDen
 #include "model/generate.h"
 #include "model/model.h"
@@ -46,13 +45,6 @@ SgBlock FindBlock(TextReader& in, int sgnr, uint8_t setting) {
   }
   fail("spacegroup " + std::to_string(sgnr) + " setting " + std::to_string(setting) +
        " not in ZQ.SGR!");
-}
-
-void WriteScratchFile(const std::vector<std::string>& lines) {
-  std::string ops;
-  for (const std::string& line : lines) ops += line + "\r\n";
-  std::string error;
-  if (!WriteFileAtomic(ResolvePath("zq.tmp"), ops, &error)) fail("file zq.tmp cannot be written!");
 }
 
 bool Has(std::string_view text, std::string_view pattern) {
@@ -167,7 +159,7 @@ Status ReadSpaceGroupBlock() {
     in.name = "ZQ.SGR";
     std::vector<std::string> lines;
     SgBlock block = ReadSpaceGroupBlock(in, m.cell.sgnr, m.sgSetting, lines);
-    WriteScratchFile(lines);
+    m.sgOperators = std::move(lines);
     m.sgBlock = block;
   });
 }

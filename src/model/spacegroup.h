@@ -36,8 +36,8 @@ struct OperatorText {
 
 inline constexpr int kLatticeCodeField = 7;
 
-// Finds the block of CellParams.sgnr and SgSetting in the table: fills SgBlock and copies its
-// operators to "zq.tmp" (the first step of loading a structure, before SetupCentring and
+// Finds the block of CellParams.sgnr and SgSetting in the table: fills SgBlock and its
+// operator lines (the first step of loading a structure, before SetupCentring and
 // GenerateCell).
 Status ReadSpaceGroupBlock();
 // The block of `sgnr` and `setting` in a table's text, and its operator lines; fails with a
