@@ -23,6 +23,9 @@ constexpr std::string_view kPageEnd = "------";
 constexpr std::string_view kScreenBase = "v";
 // A page turn is paced so that one click turns one page, however fast the page is drawn.
 constexpr int kTurnPaceMs = 200;
+// What the page's frame holds: rows 1 to 30 from y 75, 73 characters from x 30.
+constexpr int kPageRows = 30;
+constexpr size_t kRowChars = 73;
 
 // A whole number with optional sign; false for anything else (empty text included).
 bool WholeNumber(std::string_view text, long& value) {
@@ -65,7 +68,8 @@ bool DrawPage(std::string_view name, int page, int& pageCount) {
   TextAt(550, 55, 3, HelpMarker(page));
   bool found = false;
   for (const HelpRow& row : HelpPageRows(lines, page, &found)) {
-    TextAt(30, 10 * row.row + 65, row.colour, row.text);
+    if (row.row > kPageRows) break;  // rows and text end at the frame
+    TextAt(30, 10 * row.row + 65, row.colour, std::string_view(row.text).substr(0, kRowChars));
   }
   if (!found) TextAt(30, 10 * 1 + 65, 13, "This page is missing from the help file.");
   ShowMouse();

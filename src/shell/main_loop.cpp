@@ -5,18 +5,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>  // std::bad_alloc
 #include <string>
 
 #include "device/mouse.h"           // WaitForInput
 #include "device/screenshot.h"      // WriteScreenPng
 #include "export/export.h"          // ExportPicture
-#include "model/model.h"            // CellFileName
+#include "model/bond_lists.h"       // ResetBonds
+#include "model/model.h"            // CellFileName, ResetModel
 #include "options/settings_file.h"  // WriteSettings
 #include "render/redraw.h"          // Redraw, kRebuild
 #include "shell/commands.h"         // Shell, PictureLabelsOfPage, AddBondsOnOpen
 #include "shell/info.h"             // StructureInfoJson
 #include "shell/main_input.h"       // DoMainInput
-#include "shell/open.h"             // OpenCif, OpenCellByName
+#include "shell/open.h"             // OpenCif, OpenCellByName, ReportFailure, TooLargeForMemory
 #include "shell/screen.h"           // DrawScreen, ShowFileName
 #include "shell/startup.h"          // CellFileNameFor, CifPathFor
 #include "shell/view_commands.h"    // InitView
@@ -69,10 +71,11 @@ int ExportRun(const CommandLine& line) {
 }
 
 // The facts of the structure as one JSON object on standard output; a refused structure gives
-// nothing there, its message on standard error and status 1, as does an output that cannot
-// take the object (a full disk, a closed pipe).
+// nothing there, its message on standard error and status 1, as does one loaded with a problem
+// (an element without a weight: the facts would not be the structure's) and an output that
+// cannot take the object (a full disk, a closed pipe).
 int InfoRun(const CommandLine& line) {
-  if (!OpenCommandLineFile(line.cellFile, true)) return 1;
+  if (!OpenCommandLineFile(line.cellFile, true) || ProblemShown()) return 1;
   std::fputs(StructureInfoJson().c_str(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "zire: the facts cannot be written to standard output: %s\n",
@@ -80,6 +83,24 @@ int InfoRun(const CommandLine& line) {
     return 1;
   }
   return ProblemShown() ? 1 : 0;
+}
+
+// A command that runs out of memory outside a load (the first picture of a structure just
+// opened, its bonds) leaves a structure that cannot be shown: it is taken away with the
+// message, as at start-up, and the program goes on.
+template <class Command>
+bool WithinMemory(Command command) {
+  try {
+    return command();
+  } catch (const std::bad_alloc&) {
+    const std::string file = "CELL\\" + Model().cellFileName;
+    ResetModel();
+    ResetBonds();
+    Shell().InputLoaded = false;
+    DrawScreen();
+    ReportFailure(TooLargeForMemory(file));
+    return true;
+  }
 }
 
 }  // namespace
@@ -95,8 +116,10 @@ std::optional<int> MainLoop(const CommandLine& line) {
   if (!line.render.empty()) return RenderRun(line);
   if (line.info) return InfoRun(line);
   if (!line.exportFile.empty()) return ExportRun(line);
-  if (!line.cellFile.empty()) OpenCommandLineFile(line.cellFile, false);
-  while (DoMainInput(WaitForInput())) {
+  if (!line.cellFile.empty()) {
+    WithinMemory([&] { return OpenCommandLineFile(line.cellFile, false); });
+  }
+  while (WithinMemory([] { return DoMainInput(WaitForInput()); })) {
   }
   WriteSettings();
   return std::nullopt;

@@ -1,7 +1,9 @@
 // Opening a structure (see open.h).
 #include "shell/open.h"
 
+#include <new>  // std::bad_alloc: a structure too large for the memory
 #include <optional>
+#include <utility>
 
 #include "device/failure.h"    // Failure, FailureText
 #include "device/files.h"      // ResolvePath
@@ -36,6 +38,12 @@ void ShowModelWarnings() {
   for (const std::string& text : Model().warnings) ShowProblem(text);
 }
 
+// The file of the structure being loaded, as messages name it.
+std::string ModelFileName() {
+  const ModelState& m = Model();
+  return m.xyzFileName.empty() ? "CELL\\" + m.cellFileName : "XYZ\\" + m.xyzFileName;
+}
+
 }  // namespace
 
 Status LoadSpaceGroup() {
@@ -51,20 +59,28 @@ Status LoadSpaceGroup() {
   return {};
 }
 
+Failure TooLargeForMemory(const std::string& file) {
+  return Failure{kTooLargeForMemory, file};
+}
+
 // A cell that cannot be drawn is refused here like any other bad file, before the drawing
-// would find it.
+// would find it; so is a structure that does not fit the memory.
 bool LoadOrKeep(const std::function<Status()>& load) {
-  ModelState before = Model();
-  Status status = load();
+  std::optional<ModelState> before;
+  Status status;
+  try {
+    before = Model();
+    status = load();
+  } catch (const std::bad_alloc&) {
+    status = TooLargeForMemory(ModelFileName());
+  }
   if (status) {
-    const ModelState& m = Model();
-    if (std::string fault = CellShapeFault(m.cell); !fault.empty()) {
-      status = Failure{fault,
-                       m.xyzFileName.empty() ? "CELL\\" + m.cellFileName : "XYZ\\" + m.xyzFileName};
+    if (std::string fault = CellShapeFault(Model().cell); !fault.empty()) {
+      status = Failure{fault, ModelFileName()};
     }
   }
   if (status) return true;
-  Model() = std::move(before);
+  if (before) Model() = std::move(*before);  // else the copy failed before anything changed
   ReportFailure(status.failure());
   return false;
 }
@@ -95,7 +111,7 @@ bool OpenCif(const std::filesystem::path& cif, bool keepCellFile) {
     converted = std::move(made.value());
     Model().cellFileName = converted.cellFileName;
     Model().atomTable.built = false;
-    if (Status read = LoadCellText(converted.cellText); !read) return read;
+    if (Status read = LoadCellText(std::move(converted.cellText)); !read) return read;
     return LoadSpaceGroup();
   });
   if (opened) ShowStatusNote(converted.note);

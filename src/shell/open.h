@@ -20,14 +20,18 @@ void ReportFailure(const Failure& failure);
 // else the program's own text alone.
 std::string MessageBoxText(const Failure& failure);
 
-// Finds the block of CellParams.sgnr and SgSetting, copies its operators to "zq.tmp", sets
-// up the centring, generates the cell (its stages in waiting message boxes), writes the
-// report and shows the warnings of the load; or the failure that stopped it.
+// Finds the block of CellParams.sgnr and SgSetting and its operators, sets up the centring,
+// generates the cell (its stages in waiting message boxes), writes the report and shows the
+// warnings of the load; or the failure that stopped it.
 Status LoadSpaceGroup();
 
 // Runs `load` (steps that change the model) and checks that the cell can be drawn; on a
 // failure the model is put back as it was, the failure is reported, and the result is false.
+// Memory that runs out during the load is such a failure (kTooLargeForMemory).
 bool LoadOrKeep(const std::function<Status()>& load);
+inline constexpr const char* kTooLargeForMemory = "The structure is too large for the memory!";
+// That failure, about `file`.
+Failure TooLargeForMemory(const std::string& file);
 
 // The cell file `name` of CELL\ made current, read and its cell generated; the view stays.
 bool OpenCellByName(const std::string& name);

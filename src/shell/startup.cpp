@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>  // std::bad_alloc
 #include <optional>
 
 #include "device/backend.h"
@@ -126,6 +127,8 @@ static int RenderOne(const CommandLine& line) {
     ReportFailure(failure);
   } catch (const InputClosed&) {
     std::fprintf(stderr, "zire: the structure needs input to be shown\n");
+  } catch (const std::bad_alloc&) {  // the first picture, after the load
+    ReportFailure(TooLargeForMemory(line.cellFile));
   }
   return 1;
 }
