@@ -155,20 +155,20 @@ void OpenXyz() {
 }
 
 // The name under which a dropped file is found in `folder` of the working directory: its
-// own when it lies there, else that of a copy made there (never replacing another file).
+// own when it lies there, else that of a copy made there (never replacing another file) under
+// the last component of its name, so that a name such as "..\..\X.CEL" stays in the folder.
 // Nothing, after a message, when it cannot be read or copied.
 std::optional<std::string> NameInFolder(const char* folder, const fs::path& file) {
   std::error_code ec;
-  if (fs::equivalent(file.parent_path(), ResolvePath(folder), ec)) {
-    return file.filename().string();
-  }
+  const std::string own = file.filename().string();
+  if (IsPlainName(own) && fs::equivalent(file.parent_path(), ResolvePath(folder), ec)) return own;
   std::string text;
   if (!fs::is_regular_file(file, ec) || !ReadWholeFile(file, text)) {
     ShowProblem(file.filename().string() + ": file cannot be read!",
                 file.string() + ": file cannot be read!");
     return std::nullopt;
   }
-  const KeptFile kept = KeepUnderFreeName(folder, file.filename().string(), text);
+  const KeptFile kept = KeepUnderFreeName(folder, LastNameComponent(own), text);
   if (kept.outcome == KeptFile::Outcome::Written ||
       kept.outcome == KeptFile::Outcome::AlreadyThere) {
     return kept.name;
@@ -196,6 +196,10 @@ void RenameClip() {
   ShellState& shell = Shell();
   shell.ClipTargetName = AskText("save CLIP.XYZ as [*.xyz]: ", "clip.xyz", 255);
   const std::string target = "XYZ\\" + shell.ClipTargetName + ".xyz";
+  if (!StaysInFolder(shell.ClipTargetName)) {
+    ShowProblem(target + ": not a file name");
+    return;
+  }
   if (!CopyTextFile("clip.xyz", target)) return;
   ShowDone();
   ShowSaved(target);
@@ -348,7 +352,9 @@ void AddBondsOnOpen() {
   if (!Shell().AutoBondsOverride.value_or(CurrentSettings().AutoBondsOnOpen)) return;
   KillBonds();  // an imported XYZ file keeps the list otherwise: these bonds replace it
   BuildAtomTable();
-  AddBondsByCovalentRadii();
+  if (AddBondsByCovalentRadii() == kTooManyBonds) {
+    ShowProblem("Too many bonds: none added!", TooManyBondsText(Model().atomTable.count));
+  }
 }
 
 CellRange CellRangeOf(const std::array<double, 3>& low, std::array<double, 3> high) {

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/covalent_radii.h"  // CovalentRadius, kMinBondDistance, kBondTolerance
@@ -68,25 +70,29 @@ double SearchReach(float reference, float tolerance) {
 
 // Puts a record at the front of BondList for every pair i < j of points 1..n that lie
 // within `reach` of each other on every axis and that `bonded` accepts: solid, width code 2,
-// in the current bond colour, in the order of i, then j. Returns the number added.
+// in the current bond colour, in the order of i, then j. Returns the number added; when the
+// pairs pass `most`, the search stops there and adds none (kTooManyBonds).
 template <typename Accept>
-int AddFoundPairs(const std::vector<GridPoint>& points, double reach, Accept bonded) {
+int AddFoundPairs(const std::vector<GridPoint>& points, double reach, size_t most, Accept bonded) {
   const auto n = static_cast<int32_t>(points.size()) - 1;
-  const auto colour = CurrentSettings().BondColor;
   const CellGrid grid(points, reach);
-  BondRecordList& list = Bonds().bondList;
-  int added = 0;
+  std::vector<std::pair<int32_t, int32_t>> found;
   std::vector<int32_t> partners;
   for (int32_t i = 1; i < n; ++i) {
     partners.clear();
     grid.ForEachNearAfter(i, [&](int32_t j) {
       if (bonded(i, j)) partners.push_back(j);
     });
+    if (found.size() + partners.size() > most) return kTooManyBonds;
     std::sort(partners.begin(), partners.end());
-    for (int32_t j : partners) list.push_front(BondRecord{i, j, 1, 0, colour, kSearchedBondWidth});
-    added += static_cast<int>(partners.size());
+    for (int32_t j : partners) found.emplace_back(i, j);
   }
-  return added;
+  const auto colour = CurrentSettings().BondColor;
+  BondRecordList& list = Bonds().bondList;
+  for (const auto& [i, j] : found) {
+    list.push_front(BondRecord{i, j, 1, 0, colour, kSearchedBondWidth});
+  }
+  return static_cast<int>(found.size());
 }
 
 // A pair of atoms as one key, the smaller number first.
@@ -111,6 +117,15 @@ void SetToDraw(uint8_t value) {
 
 }  // namespace
 
+size_t MostBonds(int atoms) {
+  return static_cast<size_t>(kMaxBondsPerAtom) * static_cast<size_t>(std::max(atoms, 1));
+}
+
+std::string TooManyBondsText(int atoms) {
+  return "more than " + std::to_string(MostBonds(atoms)) + " bonds found for " +
+         std::to_string(atoms) + " atoms: the rule gives too many, none added";
+}
+
 float FractionalSeparation(int i, int j) {
   return SeparationOf(FractionOf(i), FractionOf(j));
 }
@@ -124,7 +139,8 @@ int AddBondsAtSeparation(float reference, float tolerance) {
   const double reach = SearchReach(reference, tolerance);
   // Pairs farther apart than the reach are passed over before the root and the test.
   const double reachSquared = reach > 0 ? reach * reach : 0;
-  return AddFoundPairs(frac, reach, [&](int32_t i, int32_t j) {
+  // The search the user sets with a tolerance adds what it finds, however many.
+  return AddFoundPairs(frac, reach, SIZE_MAX, [&](int32_t i, int32_t j) {
     const double square =
         SquaredSeparation(frac[static_cast<std::size_t>(i)], frac[static_cast<std::size_t>(j)]);
     return !(square > reachSquared) &&
@@ -156,7 +172,7 @@ int AddBondsByCovalentRadii() {
   // The reach of the widest pair, with room for the rounding of the grid's single coordinates.
   const double reach = 2 * largest + kBondTolerance + 1e-3;
   const std::unordered_set<uint64_t> known = PairKeys(Bonds().bondList);
-  return AddFoundPairs(grid, reach, [&](int32_t i, int32_t j) {
+  return AddFoundPairs(grid, reach, MostBonds(n), [&](int32_t i, int32_t j) {
     const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
     double square = 0;
     for (std::size_t k = 0; k < 3; ++k)

@@ -2,6 +2,7 @@
 // bond-length search, and the connect dialog.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "model/bond_lists.h"  // BondRecord, Bonds
@@ -13,6 +14,16 @@ namespace zire {
 // The separation of atoms i and j in fractional units (no cell metric): the root of the sum
 // of the squared differences of their fractional coordinates, as a single.
 float FractionalSeparation(int i, int j);
+
+// The automatic bonds stop when they find more than kMaxBondsPerAtom bonds an atom on average,
+// and add none: no rule a chemist would draw gives that many, and the list would fill the
+// memory. The search then returns kTooManyBonds.
+inline constexpr int kMaxBondsPerAtom = 16;
+inline constexpr int kTooManyBonds = -1;
+// The most bonds a search of `atoms` atoms adds.
+size_t MostBonds(int atoms);
+// What to say when a search of `atoms` atoms found too many.
+std::string TooManyBondsText(int atoms);
 
 // Puts a record at the front of BondList for every pair i < j of all atoms of the table
 // (shown or not) whose separation differs from `reference` by at most `tolerance`: solid,
@@ -26,7 +37,7 @@ int AddBondsAtSeparation(float reference, float tolerance);
 // shown atoms whose Cartesian distance d lies in 0.4 A <= d <= r1 + r2 + 0.45 A, r1 and r2
 // their covalent radii (model/covalent_radii.h), and that the list does not hold yet. Atoms
 // of no known element get no bonds. Through the cell list: linear in the number of atoms.
-// Returns the number of records added.
+// Returns the number of records added, or kTooManyBonds.
 int AddBondsByCovalentRadii();
 
 // "auto bonds": the bonds of AddBondsByCovalentRadii for the structure shown, their count in

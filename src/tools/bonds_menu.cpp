@@ -9,7 +9,7 @@
 #include "tools/bonds.h"
 #include "tools/pick.h"  // PickDistinctAtoms, ToolFeedback
 #include "ui/entry.h"    // AskReal
-#include "ui/message.h"  // OpenMessage, CloseMessage
+#include "ui/message.h"  // OpenMessage, CloseMessage, ShowProblem
 #include "ui/panels.h"   // DrawPanel, CentredShadowText, ShowStatusText, UseStructureWindow, Pause
 #include "ui/screen_save.h"  // SaveArea, RestoreArea
 
@@ -86,6 +86,10 @@ void BondsMenu() {
 void AutoBonds() {
   if (!Model().atomTable.built) return;  // no structure shown
   const int added = AddBondsByCovalentRadii();
+  if (added == kTooManyBonds) {
+    ShowProblem("Too many bonds: none added!", TooManyBondsText(Model().atomTable.count));
+    return;
+  }
   Redraw(kRebuild);
   UseStructureWindow();
   ShowStatusText("auto bonds: " + std::to_string(added) + " added" +
