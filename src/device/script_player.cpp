@@ -30,6 +30,11 @@ bool ToInt(const std::string& text, int& value) {
   return ec == std::errc{} && end == text.data() + text.size();
 }
 
+// A whole number of -bound .. bound.
+bool ToBounded(const std::string& text, int bound, int& value) {
+  return ToInt(text, value) && value >= -bound && value <= bound;
+}
+
 int ButtonNumber(const std::vector<std::string>& w, size_t at) {
   if (w.size() <= at || w[at] == "left") return kLeftIndex;
   if (w[at] == "right") return kRightIndex;
@@ -38,7 +43,8 @@ int ButtonNumber(const std::vector<std::string>& w, size_t at) {
 }
 
 bool Position(const std::vector<std::string>& w, int& x, int& y) {
-  return w.size() >= 3 && ToInt(w[1], x) && ToInt(w[2], y);
+  return w.size() >= 3 && ToBounded(w[1], kMaxScriptPosition, x) &&
+         ToBounded(w[2], kMaxScriptPosition, y);
 }
 
 struct KeyName {
@@ -127,16 +133,22 @@ bool ParseLine(std::string_view raw, ScriptStep& step, std::string* error) {
   } else if (verb == "drag") {
     step.verb = ScriptVerb::Drag;
     step.button = ButtonNumber(w, 5);
-    if (w.size() < 5 || w.size() > 6 || !Position(w, step.x, step.y) || !ToInt(w[3], step.x2) ||
-        !ToInt(w[4], step.y2) || (step.button != kLeftIndex && step.button != kRightIndex)) {
+    if (w.size() < 5 || w.size() > 6 || !Position(w, step.x, step.y) ||
+        !ToBounded(w[3], kMaxScriptPosition, step.x2) ||
+        !ToBounded(w[4], kMaxScriptPosition, step.y2) ||
+        (step.button != kLeftIndex && step.button != kRightIndex)) {
       return bad("bad drag, use drag X1 Y1 X2 Y2 [left|right]");
     }
   } else if (verb == "wheel") {
     step.verb = ScriptVerb::Wheel;
-    if (w.size() != 2 || !ToInt(w[1], step.notches) || step.notches == 0) return bad("bad wheel");
+    if (w.size() != 2 || !ToBounded(w[1], kMaxScriptNotches, step.notches) || step.notches == 0) {
+      return bad("bad wheel, use wheel N with N from -1000 to 1000, not 0");
+    }
   } else if (verb == "wait") {
     step.verb = ScriptVerb::Wait;
-    if (w.size() != 2 || !ToInt(w[1], step.ms) || step.ms < 0) return bad("bad wait");
+    if (w.size() != 2 || !ToBounded(w[1], kMaxScriptWaitMs, step.ms) || step.ms < 0) {
+      return bad("bad wait, use wait MS with MS from 0 to 86400000");
+    }
   } else if (verb == "shot") {
     step.verb = ScriptVerb::Shot;
     if (w.size() != 2) return bad("shot needs a file name");
@@ -205,7 +217,7 @@ bool Apply(ScriptPlayer& player, std::string_view raw, bool& consumesPoll, std::
       FileDropped(step.text);
       break;
     case ScriptVerb::Wait:
-      BackendDelay(step.ms);  // virtual time in a headless run
+      BackendDelay(std::min(step.ms, player.maxWaitMs));  // virtual time in a headless run
       break;
     case ScriptVerb::Shot: {
       std::string why;
@@ -229,19 +241,47 @@ bool IsSetupLine(std::string_view line) {
          (step.verb == ScriptVerb::None || step.verb == ScriptVerb::Clock);
 }
 
+// The next line of the script, without its line end: Line, End at the end of the script, or
+// TooLong for a line of more than kMaxScriptLine characters (read no further).
+enum class LineRead { Line, End, TooLong };
+LineRead ReadLine(ScriptPlayer& player, std::string& line) {
+  line.clear();
+  if (player.lineTooLong) return LineRead::TooLong;  // no line end to go on from
+  if (player.held) {
+    line = std::move(*player.held);
+    player.held.reset();
+    return LineRead::Line;
+  }
+  std::streambuf* in = player.in ? player.in->rdbuf() : nullptr;
+  if (in == nullptr || in->sgetc() == std::char_traits<char>::eof()) return LineRead::End;
+  ++player.lineNumber;
+  for (int c; (c = in->sbumpc()) != std::char_traits<char>::eof() && c != '\n';) {
+    if (line.size() == kMaxScriptLine) {
+      player.lineTooLong = true;
+      return LineRead::TooLong;
+    }
+    line += static_cast<char>(c);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return LineRead::Line;
+}
+
 }  // namespace
 
-void LoadScript(ScriptPlayer& player, std::istream& in, const std::string& name) {
+void LoadScript(ScriptPlayer& player, std::unique_ptr<std::istream> in, const std::string& name) {
   player = ScriptPlayer{};
+  player.in = std::move(in);
   player.name = name;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    player.lines.push_back(line);
-  }
-  // The clock and comments that open the script hold before anything is drawn.
-  while (player.next < player.lines.size() && IsSetupLine(player.lines[player.next])) {
+  // The clock and comments that open the script hold before anything is drawn; the first
+  // other line waits for the first poll (as does a line too long, to be refused there).
+  std::string line;
+  while (ReadLine(player, line) == LineRead::Line) {
+    if (!IsSetupLine(line)) {
+      player.held = std::move(line);
+      return;
+    }
     bool consumes = false;
-    Apply(player, player.lines[player.next++], consumes, nullptr);
+    Apply(player, line, consumes, nullptr);
   }
 }
 
@@ -263,11 +303,12 @@ PlayResult PlayNext(ScriptPlayer& player, std::string* error) {
     if (step.verb == ScriptVerb::Release) ButtonUp(step.button);
     return PlayResult::Input;
   }
-  while (player.next < player.lines.size()) {
+  std::string line;
+  for (LineRead read; (read = ReadLine(player, line)) != LineRead::End;) {
     bool consumes = false;
-    std::string why;
-    if (!Apply(player, player.lines[player.next++], consumes, &why)) {
-      if (error) *error = player.name + ":" + std::to_string(player.next) + ": " + why;
+    std::string why = "line longer than " + std::to_string(kMaxScriptLine) + " characters";
+    if (read == LineRead::TooLong || !Apply(player, line, consumes, &why)) {
+      if (error) *error = player.name + ":" + std::to_string(player.lineNumber) + ": " + why;
       return PlayResult::Failed;
     }
     if (consumes) return PlayResult::Input;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,22 +53,36 @@ std::optional<int> KeyNamed(std::string_view name);
 // the screen first, as the pointer cannot leave it.
 inline constexpr int kDragStep = 8;
 std::vector<std::pair<int, int>> DragPoints(int x1, int y1, int x2, int y2);
+// The bounds of a script's numbers: a line beyond them is refused, so that no line can make
+// the program loop for hours or overflow. A position may lie off the screen (the pointer is
+// then taken to its edge), a wait may last a day of virtual time, and a wheel line may turn
+// more notches than the zoom has steps (those beyond its bounds do nothing).
+inline constexpr int kMaxScriptPosition = 100'000;
+inline constexpr int kMaxScriptWaitMs = 86'400'000;
+inline constexpr int kMaxScriptNotches = 1'000;
 // Reads one line without doing it; false with a message naming the line for one it cannot
 // read.
 bool ParseLine(std::string_view line, ScriptStep& step, std::string* error);
 
-// A script being played: its lines, where it stands, and how long typed keys have waited.
+// A script is read a line at a time as it is played, never whole; a line longer than this is
+// refused (a file with no line ends, such as /dev/zero, stops at its first line).
+inline constexpr size_t kMaxScriptLine = 4096;
+
+// A script being played: where its reading stands, and how long typed keys have waited.
 struct ScriptPlayer {
-  std::vector<std::string> lines;
-  size_t next = 0;                 // the next line to take
-  std::string name;                // the script's name in messages
-  size_t keysAtLastPoll = 0;       // keys waiting at the last poll
-  int stalledPolls = 0;            // polls since the program last read a key
-  std::deque<ScriptStep> pending;  // the rest of a drag, one step a poll
+  std::unique_ptr<std::istream> in;  // the lines not read yet
+  size_t lineNumber = 0;             // of the last line read
+  std::optional<std::string> held;   // a line read ahead and not played yet
+  bool lineTooLong = false;          // the reading stopped inside a line too long
+  std::string name;                  // the script's name in messages
+  int maxWaitMs = kMaxScriptWaitMs;  // a longer wait is cut to this
+  size_t keysAtLastPoll = 0;         // keys waiting at the last poll
+  int stalledPolls = 0;              // polls since the program last read a key
+  std::deque<ScriptStep> pending;    // the rest of a drag, one step a poll
 };
-// Reads the lines of a script; the lines that open it with the clock (and comments) are done
-// at once, so that the time they set is the time of the first screen.
-void LoadScript(ScriptPlayer& player, std::istream& in, const std::string& name);
+// Starts a script; the lines that open it with the clock (and comments) are done at once, so
+// that the time they set is the time of the first screen.
+void LoadScript(ScriptPlayer& player, std::unique_ptr<std::istream> in, const std::string& name);
 
 // Takes lines up to the next input event (a click, a key, a wait, ...) when the program polls
 // while waiting: Input when it gave input (or left typed keys to be read), Exhausted at the end

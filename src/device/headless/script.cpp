@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 #include "device/backend.h"        // AttachBackend
 #include "device/input.h"          // Input(), InputClosed
@@ -54,12 +55,12 @@ bool StartHeadless(const std::filesystem::path& scriptPath, std::string* error) 
                  .clockMs = headless::VirtualMs,
                  .stop = StopHeadless});
   if (scriptPath.empty()) return true;
-  std::ifstream in(scriptPath);
-  if (!in) {
+  auto in = std::make_unique<std::ifstream>(scriptPath);
+  if (!*in) {
     if (error) *error = "cannot read script " + scriptPath.string();
     return false;
   }
-  script::LoadScript(headless::player, in, scriptPath.string());
+  script::LoadScript(headless::player, std::move(in), scriptPath.string());
   return true;
 }
 

@@ -5,10 +5,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,9 +36,11 @@ namespace zire {
 
 namespace {
 
-constexpr int kRetraceMs = 14;      // one refresh of the 70 Hz VGA mode
-constexpr int kIdleWaitMs = 10;     // a poll that found nothing sleeps this long
-constexpr int kBusyPresentMs = 16;  // while the program draws without waiting
+constexpr int kRetraceMs = 14;          // one refresh of the 70 Hz VGA mode
+constexpr int kIdleWaitMs = 10;         // a poll that found nothing sleeps this long
+constexpr int kBusyPresentMs = 16;      // while the program draws without waiting
+constexpr int kMaxPageWaitMs = 10'000;  // the longest wait of a page's script
+constexpr int kScriptWaitSliceMs = 50;  // a script's wait looks this often for the user
 
 // The kinds of zire_web_event, as the page sends them.
 enum EventKind { kMove = 0, kDown = 1, kUp = 2, kKey = 3, kWheel = 4, kSpecialKey = 5 };
@@ -141,17 +145,22 @@ bool TakeEvents() {
   return any;
 }
 
-// The script's next input when the program waits for some; at its end the page is told and
-// the user's input takes over.
+// The script stops: the page is told (with the problem, if any) and the user's input takes
+// over.
+void EndScript(const std::string& problem) {
+  web.playing = false;
+  web.events.clear();  // what the user did meanwhile was not meant for this screen
+  WebPresent();
+  zire_web_script_ended(problem.c_str());
+}
+
+// The script's next input when the program waits for some.
 void PlayScript() {
   std::string problem;
   const script::PlayResult result = script::PlayNext(web.script, &problem);
   if (result == script::PlayResult::Input) return;
   if (result == script::PlayResult::Failed) Input().failed = true;
-  web.playing = false;
-  web.events.clear();  // what the user did meanwhile was not meant for this screen
-  WebPresent();
-  zire_web_script_ended(problem.c_str());
+  EndScript(problem);
 }
 
 void WebPump(bool waiting) {
@@ -168,8 +177,12 @@ void WebPump(bool waiting) {
   if (!TakeEvents()) Sleep(kIdleWaitMs);
 }
 
+// A wait of the script ends early when the user's input has ended the script.
 void WebDelay(int ms) {
-  Sleep(ms);
+  if (!web.playing) return Sleep(ms);
+  for (int left = ms; left > 0 && web.playing; left -= kScriptWaitSliceMs) {
+    Sleep(std::min(left, kScriptWaitSliceMs));
+  }
 }
 
 void WebRetrace() {
@@ -204,13 +217,15 @@ bool StartWeb(const WebOptions& options, std::string* error) {
                  .clockMs = WebClockMs,
                  .stop = StopWeb});
   if (!options.scriptPath.empty()) {
-    std::ifstream in(options.scriptPath);
-    if (!in) {
+    auto in = std::make_unique<std::ifstream>(options.scriptPath);
+    if (!*in) {
       if (error) *error = "cannot read script " + options.scriptPath;
       DetachBackend();
       return false;
     }
-    script::LoadScript(web.script, in, options.scriptPath);  // its clock counts from now
+    // A script comes from a link: its waits are those a person would wait.
+    script::LoadScript(web.script, std::move(in), options.scriptPath);  // its clock counts from now
+    web.script.maxWaitMs = kMaxPageWaitMs;
     web.playing = true;
   }
   web.started = true;
@@ -231,10 +246,16 @@ void StopWeb() {
 // Escape), wheel notches (positive away from the user), and a key without a character (its
 // place in the order of keyboard.h from the up arrow: Up, Down, Left, Right, Page Up, Page
 // Down, Home, End, F1 ... F12).
+// While a script plays, a move of the pointer is passed over; a press, a key or the wheel ends
+// the script, and the user's input goes on from there.
 extern "C" EMSCRIPTEN_KEEPALIVE void zire_web_event(int kind, int a, int b) {
   using namespace zire;
-  if (!web.started || web.playing) return;
+  if (!web.started) return;
   if ((kind == kDown || kind == kUp) && (a < kLeftIndex || a > kMiddleIndex)) return;
+  if (web.playing) {
+    if (kind == kMove || kind == kUp) return;
+    EndScript("the script was stopped by your input");
+  }
   web.events.push_back({kind, a, b});
 }
 
