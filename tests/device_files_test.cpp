@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "device/files.h"
 #include "support/test_support.h"
@@ -88,6 +91,71 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrNothing) {
   size_t files = 0;
   for (auto& e : fs::directory_iterator(dir.path / "system")) files += e.is_regular_file();
   EXPECT_EQ(files, 1u);  // no temporary file left behind
+}
+
+// A link at the target is replaced by the file, never written through; where nothing may be
+// replaced (Existing::Keep), a link there (even one to nothing) refuses the write. Nothing is
+// left but what was asked for.
+TEST_F(FilesTest, AWriteNeverFollowsALink) {
+  const fs::path victim = dir.path / "victim";
+  test::WriteText(victim, "precious");
+  const fs::path target = dir.path / "CELL" / "link.cel";
+  fs::create_symlink(victim, target);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(target, "written", &error)) << error;
+  EXPECT_EQ(test::ReadText(victim), "precious");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+  EXPECT_EQ(test::ReadText(target), "written");
+
+  const fs::path dangling = dir.path / "CELL" / "dangling.cel";
+  fs::create_symlink(dir.path / "nowhere", dangling);
+  EXPECT_FALSE(WriteFileAtomic(dangling, "kept?", &error, Existing::Keep));
+  EXPECT_EQ(error, "exists already: " + dangling.string());
+  EXPECT_FALSE(fs::exists(dir.path / "nowhere"));
+  // KeepUnderFreeName passes over the link to the next free name.
+  const KeptFile kept = KeepUnderFreeName("CELL", "dangling.cel", "text");
+  EXPECT_EQ(kept.outcome, KeptFile::Outcome::Written);
+  EXPECT_EQ(kept.name, "dangling1.cel");
+  EXPECT_FALSE(fs::exists(dir.path / "nowhere"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path / "CELL")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"NaCl.CEL", "dangling.cel", "dangling1.cel",
+                                             "link.cel", "notes.txt", "quartz.cel", "sub.cel"}));
+}
+
+TEST_F(FilesTest, NamesFromOutsideStayInTheirFolder) {
+  struct Case {
+    const char* name;
+    const char* last;
+    bool plain, stays;
+  };
+  const Case cases[] = {
+      {"QUARTZ.CEL", "QUARTZ.CEL", true, true},
+      {"..\\..\\PWNED.cif", "PWNED.cif", false, false},
+      {"../x.cel", "x.cel", false, false},
+      {"SUB\\X.CEL", "X.CEL", false, true},
+      {"a..b.cel", "a..b.cel", true, true},
+      {"..", "..", false, false},
+      {"/etc/passwd", "passwd", false, false},
+      {"\\x", "x", false, false},
+      {"", "", false, false},
+      {"x/..", "..", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LastNameComponent(c.name), c.last) << c.name;
+    EXPECT_EQ(IsPlainName(c.name), c.plain) << c.name;
+    EXPECT_EQ(StaysInFolder(c.name), c.stays) << c.name;
+  }
+  EXPECT_FALSE(IsPlainName(std::string_view("a\0b", 3)));
+  EXPECT_FALSE(StaysInFolder(std::string_view("a\0b", 3)));
+  // A file whose name holds "\" is not listed: its name would be read as a path.
+  test::WriteText(dir.path / "CELL" / "..\\x.cel", "x");
+  EXPECT_EQ(FindFiles("CELL\\*.CEL"), (std::vector<std::string>{"NaCl.CEL", "quartz.cel"}));
+  EXPECT_EQ(KeepUnderFreeName("CELL", "..\\y.cel", "y").outcome, KeptFile::Outcome::NoFreeName);
+  EXPECT_FALSE(fs::exists(dir.path / "y.cel"));
 }
 
 // A settled data file read a second time is kept: a change that keeps its size and time then

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,17 +138,51 @@ TEST(ScriptTest, NewLinesAreReadOrRefused) {
   script::ScriptStep step;
   std::string error;
   for (const char* good : {"drag 1 2 3 4", "drag 1 2 3 4 right", "wheel -2", "key F12",
-                           "key PageDown", "drop a b.cel"}) {
+                           "key PageDown", "drop a b.cel", "wheel 1000", "wheel -1000",
+                           "wait 86400000", "click -100000 100000", "drag 0 0 100000 -5"}) {
     EXPECT_TRUE(script::ParseLine(good, step, &error)) << good << ": " << error;
   }
-  for (const char* bad : {"drag 1 2 3", "drag 1 2 3 4 middle", "drag 1 2 3 4 left 5", "wheel 0",
-                          "wheel x", "key F0", "key F13", "key Upp", "drop"}) {
+  // Numbers are bounded: no line makes the program loop for hours or overflow.
+  for (const char* bad :
+       {"drag 1 2 3", "drag 1 2 3 4 middle", "drag 1 2 3 4 left 5", "wheel 0", "wheel x", "key F0",
+        "key F13", "key Upp", "drop", "wheel 1001", "wheel 2000000000", "wheel -2147483648",
+        "wait 86400001", "wait -1", "wait 99999999999", "click 100001 5", "press 5 -100001",
+        "drag 0 0 0 -100001", "move 1e9 0"}) {
     EXPECT_FALSE(script::ParseLine(bad, step, &error)) << bad;
   }
   // Ends far off the screen are taken onto it: a handful of steps, not millions.
   const auto far = script::DragPoints(-2000000000, 5, 2000000000, 5);
   EXPECT_EQ(far.size(), 80u);
   EXPECT_EQ(far.back(), std::make_pair(639, 5));
+}
+
+// A script is read a line at a time: the lines before a line too long are played, that line
+// is refused with its number, and nothing after it is read.
+TEST(ScriptTest, ALineTooLongStopsTheScriptWhereItStands) {
+  ResetInput();
+  script::ScriptPlayer player;
+  const std::string tooLong(script::kMaxScriptLine + 1, 'x');
+  script::LoadScript(
+      player,
+      std::make_unique<std::istringstream>("# a comment\nkey a\nkey b\n" + tooLong + "\nkey c\n"),
+      "long");
+  std::string error;
+  for (const int key : {'a', 'b'}) {
+    EXPECT_EQ(script::PlayNext(player, &error), script::PlayResult::Input);
+    ASSERT_EQ(Input().keys.size(), 1u);
+    EXPECT_EQ(Input().keys.front(), key);
+    Input().keys.clear();
+  }
+  EXPECT_EQ(script::PlayNext(player, &error), script::PlayResult::Failed);
+  EXPECT_EQ(error, "long:4: line longer than 4096 characters");
+  EXPECT_EQ(script::PlayNext(player, &error), script::PlayResult::Failed);  // and stays there
+  EXPECT_TRUE(Input().keys.empty());
+  // A line of exactly the bound is read.
+  script::LoadScript(player, std::make_unique<std::istringstream>("type " + std::string(4091, 'y')),
+                     "bound");
+  EXPECT_EQ(script::PlayNext(player, &error), script::PlayResult::Input) << error;
+  EXPECT_EQ(Input().keys.size(), 4091u);
+  ResetInput();
 }
 
 TEST(ScriptTest, DragStepsAreShortAndTheDragBackRetracesThem) {

@@ -114,6 +114,40 @@ TEST_F(CellFileTest, SpaceGroupLineVariants) {
   }
 }
 
+TEST_F(CellFileTest, ABNoDisplacementHasIsRefusedWithTheAtomNamed) {
+  // The B field is read as one number: text that is no number stays 0, as it always was; a
+  // number outside -10 .. 1000 (or one that names no finite value) is refused.
+  struct Case {
+    std::string b;
+    std::string failure;
+    float value;
+  };
+  const std::string rule = "B must be finite, from -10 to 1000 A^2!";
+  const Case cases[] = {
+      {"1.5", "", 1.5f},
+      {"-10", "", -10.0f},
+      {"1000", "", 1000.0f},
+      {"", "", 0.0f},
+      {"0.5 1.0", "", 0.0f},  // two numbers: no one number, 0
+      {"nan", "CELL\\T.CEL line 3: atom 'Si1 ' has B nan: " + rule, 0},
+      {"-INF", "CELL\\T.CEL line 3: atom 'Si1 ' has B -INF: " + rule, 0},
+      {"1e9", "CELL\\T.CEL line 3: atom 'Si1 ' has B 1e9: " + rule, 0},
+      {"1e99", "CELL\\T.CEL line 3: atom 'Si1 ' has B 1e99: " + rule, 0},
+      {"-10.5", "CELL\\T.CEL line 3: atom 'Si1 ' has B -10.5: " + rule, 0},
+  };
+  for (const Case& c : cases) {
+    ResetModel();
+    Model().cellFileName = "T.CEL";
+    const std::string failure =
+        Load(Lines({"CELL 5 5 5 90 90 90", "NATOM 1", "Si1 14 0 0 0 " + c.b, "RGNR 1"}));
+    EXPECT_EQ(failure, c.failure) << c.b;
+    if (c.failure.empty()) {
+      ASSERT_EQ(Model().asymAtoms.size(), 1u);
+      EXPECT_EQ(Model().asymAtoms[0].b_factor, c.value) << c.b;
+    }
+  }
+}
+
 TEST_F(CellFileTest, FailuresLeaveTheModelAsItWas) {
   ASSERT_EQ(Load(Lines({"CELL 2 2 2 90 90 90", "NATOM 1", "Fe  26 0 0 0", "RGNR 229"})), "");
   EXPECT_EQ(Load(Lines({"CELL 3 3 3 90 90 90", "NATOM 1", "Cu  29 0 0 0", "RGNR 999"})),

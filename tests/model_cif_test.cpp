@@ -534,6 +534,17 @@ TEST_F(CifTest, BadFilesNameTheFileAndTheProblem) {
        "hall.cif: unknown Hall symbol 'Q 9'!"},
       {"hm.cif", SmallCif(atoms + "C1 0 0 0\n", "_symmetry_space_group_name_H-M 'P 7'\n"),
        "hm.cif: unknown space group 'P 7'!"},
+      // A B that no displacement has, named with the item it came from.
+      {"b.cif",
+       SmallCif("loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                "_atom_site_fract_z\n_atom_site_B_iso_or_equiv\nC1 0 0 0 1.2\nO1 .5 .5 .5 -1e9\n"),
+       "b.cif: site O1: _atom_site_B_iso_or_equiv gives B = -1e+09: B must be finite, from -10 "
+       "to 1000 A^2!"},
+      {"u.cif",
+       SmallCif("loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\nC1 0 0 0 20\n"),
+       "u.cif: site C1: _atom_site_U_iso_or_equiv gives B = 1579.14: B must be finite, from -10 "
+       "to 1000 A^2!"},
   };
   for (const BadCifCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -270,6 +270,23 @@ TEST_F(HelpViewerTest, MissingPageAndMissingClosingLine) {
   EXPECT_EQ(TextMisses(Image("p3"), 550, 55, 3, "page 3"), 0);
 }
 
+// A page longer and wider than the frame is cut at it: the page shows what the same page cut
+// to 30 rows of 73 characters shows, and nothing is drawn over the frame or the buttons.
+TEST_F(HelpViewerTest, APageBeyondTheFrameIsCutAtIt) {
+  auto page = [](int rows, size_t width) {
+    std::string text = "1\r\npage 1\r\n";
+    for (int row = 1; row <= rows; ++row) {
+      text += std::string(width, static_cast<char>('A' + row % 26)) + "\r\n";
+    }
+    return text + "------\r\n";
+  };
+  HelpFile(page(29, 73));  // 29 lines: the title, its empty row, and rows 3 to 30
+  Run(Shot("fits") + kQuit);
+  HelpFile(page(45, 200));
+  Run(Shot("long") + kQuit);
+  EXPECT_EQ(Image("long").rgb, Image("fits").rgb);
+}
+
 TEST_F(HelpViewerTest, MissingFileIsReportedAndTheViewerCloses) {
   Run(Shot("message") + "click 300 300\n", "nohelp.hlp");
   test::Image shot = Image("message");

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/bond_lists.h"
 #include "model/covalent_radii.h"
@@ -160,6 +161,42 @@ TEST_F(AutoBondsRuleTest, TheEndsOfTheRule) {
     const std::set<Pair> expected = c.bonded ? std::set<Pair>{{1, 2}} : std::set<Pair>{};
     EXPECT_EQ(ListedPairs(), expected);
   }
+}
+
+// Carbons on a 6 x 6 x 6 grid: 1 A apart, every pair within the rule is bonded (fewer than 16
+// an atom); 0.7 A apart, the pairs pass 16 an atom, and the search adds none, the bonds
+// listed before staying as they were.
+TEST_F(AutoBondsRuleTest, MoreThanSixteenBondsAnAtomAreTooMany) {
+  SetCell(100, 100, 100, 90, 90, 90);
+  constexpr int kAtoms = 6 * 6 * 6;
+  for (const float step : {0.010f, 0.007f}) {
+    SCOPED_TRACE(step);
+    ResetBonds();
+    Bonds().bondList.push_front(BondRecord{1, 2, 1, 0, 3, 1});
+    std::vector<GenAtom> grid;
+    for (int i = 0; i < kAtoms; ++i) {
+      grid.push_back(Atom(0.3f + step * static_cast<float>(i % 6),
+                          0.3f + step * static_cast<float>(i / 6 % 6),
+                          0.3f + step * static_cast<float>(i / 36), 6));
+    }
+    SetAtoms(grid);
+    BuildAtomTable();
+    const std::set<Pair> expected = EveryPairWithinTheRule();
+    const size_t pairs = expected.size();
+    const size_t before = expected.count({1, 2});  // a pair listed before is not added again
+    const int added = AddBondsByCovalentRadii();
+    if (step > 0.008f) {
+      ASSERT_LE(pairs, 16u * kAtoms);
+      EXPECT_EQ(added, static_cast<int>(pairs - before));
+      EXPECT_EQ(Bonds().bondList.size(), pairs + 1 - before);
+    } else {
+      ASSERT_GT(pairs, 16u * kAtoms);
+      EXPECT_EQ(added, kTooManyBonds);
+      EXPECT_EQ(Bonds().bondList.size(), 1u);
+    }
+  }
+  EXPECT_EQ(TooManyBondsText(kAtoms),
+            "more than 3456 bonds found for 216 atoms: the rule gives too many, none added");
 }
 
 // The command with no structure shown (a key pressed before any file is open): nothing.

@@ -374,24 +374,31 @@ KeptFile KeepUnderFreeName(std::string_view folder, const std::string& name,
   return {KeptFile::Outcome::NoFreeName, name, {}};
 }
 
-void SetupWorkDir(const fs::path& bundled) {
+void SetupWorkDir(const fs::path& bundled, std::string_view marker) {
   std::error_code ec;
   for (const char* folder : {"CELL", "XYZ", "PS", "REPORT", "system"}) {
     if (!fs::exists(ResolvePath(folder), ec)) fs::create_directories(workDir / folder, ec);
   }
   if (!fs::is_directory(bundled, ec)) return;
+  // Copied exclusively: of runs that set up one folder at once, each file comes from one.
+  auto copy = [](const fs::path& from, const fs::path& target) {
+    std::error_code step;
+    if (fs::symlink_status(target, step).type() != fs::file_type::not_found) return;
+    std::string text;
+    if (ReadWholeFile(from, text)) WriteFileAtomic(target, text, nullptr, Existing::Keep);
+  };
   for (auto it = fs::recursive_directory_iterator(bundled, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    fs::path relative = fs::relative(it->path(), bundled, ec);
-    fs::path target = ResolvePath(relative.generic_string());
+    const std::string relative = fs::relative(it->path(), bundled, ec).generic_string();
+    fs::path target = ResolvePath(relative);
     std::error_code step;
     if (it->is_directory(step)) {
       if (!fs::exists(target, step)) fs::create_directories(target, step);
-    } else if (fs::symlink_status(target, step).type() == fs::file_type::not_found) {
-      std::string text;
-      if (ReadWholeFile(it->path(), text)) WriteFileAtomic(target, text, nullptr, Existing::Keep);
+    } else if (relative != marker) {
+      copy(it->path(), target);
     }
   }
+  if (!marker.empty()) copy(bundled / marker, ResolvePath(marker));
 }
 
 }  // namespace zire

@@ -72,7 +72,9 @@ KeptFile KeepUnderFreeName(std::string_view folder, const std::string& name,
                            std::string_view content);
 
 // Creates the folders of the working directory and copies what is missing from
-// `bundled` (the data/ folder of the installation), overwriting nothing.
-void SetupWorkDir(const fs::path& bundled);
+// `bundled` (the data/ folder of the installation), overwriting nothing. `marker`, the file
+// whose presence tells that the folder is set up ("system/zq.sgr"), is copied last, so that a
+// run that starts meanwhile in the same folder finds every file once it finds that one.
+void SetupWorkDir(const fs::path& bundled, std::string_view marker = {});
 
 }  // namespace zire

@@ -96,7 +96,10 @@ void KeyTyped(int key) {
 }
 
 void WheelTurned(int notches) {
-  inputState.wheel += notches;
+  // Added up without overflow: no zoom has more steps than a few hundred notches.
+  constexpr int kMostNotches = 1'000'000;
+  inputState.wheel = std::clamp(inputState.wheel + std::clamp(notches, -kMostNotches, kMostNotches),
+                                -kMostNotches, kMostNotches);
 }
 
 void FileDropped(std::string path) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <gemmi/cif.hpp>       // cif::read_memory: the CIF parser
@@ -17,7 +18,7 @@
 #include "model/cell.h"
 #include "model/cif.h"
 #include "model/cif_symmetry.h"  // OperationsOfHall, GroupOfName, GroupOfNumber
-#include "model/generate.h"      // kMaxAtoms
+#include "model/generate.h"      // kMaxAtoms, CheckImageCount
 #include "model/reader.h"
 
 namespace zire {
@@ -82,17 +83,41 @@ bool Has(cif::Block& block, const char* tag) {
   return static_cast<bool>(block.find_values(tag));
 }
 
-// Operation triplets of the symmetry loop, in either dictionary's tag.
-std::vector<std::string> Triplets(cif::Block& block) {
-  std::vector<std::string> triplets;
+// An operation in 42 bits, and back: rotation entries -2..2, translations 0..23 (cif.h). A
+// list of keys takes a sixth of the memory of the operations, and sorts as integers.
+uint64_t OperationKey(const SymOp& op) {
+  uint64_t key = 0;
+  for (const int r : op.rot) key = key << 3 | static_cast<uint64_t>(r + 2);
+  for (const int t : op.tran) key = key << 5 | static_cast<uint64_t>(t);
+  return key;
+}
+
+SymOp OperationOfKey(uint64_t key) {
+  SymOp op;
+  for (size_t i = 3; i-- > 0; key >>= 5) op.tran[i] = static_cast<int>(key & 31);
+  for (size_t i = 9; i-- > 0; key >>= 3) op.rot[i] = static_cast<int>(key & 7) - 2;
+  return op;
+}
+
+// The different operations of the symmetry loop, in either dictionary's tag, as sorted keys;
+// none when neither tag has one.
+std::vector<uint64_t> ListedOperations(cif::Block& block, const std::string& file) {
+  std::vector<uint64_t> keys;
   for (const char* tag : {"_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz"}) {
     cif::Column column = block.find_values(tag);
+    keys.reserve(static_cast<size_t>(std::max(column.length(), 0)));
     for (int i = 0; i < column.length(); ++i) {
-      if (!cif::is_null(column[i])) triplets.push_back(cif::as_string(column[i]));
+      if (cif::is_null(column[i])) continue;
+      const std::string triplet = cif::as_string(column[i]);
+      std::optional<SymOp> op = ParseSymOp(triplet);
+      if (!op) Problem(file, "bad symmetry operation '" + Printable(triplet, 30) + "'!");
+      keys.push_back(OperationKey(*op));
     }
-    if (!triplets.empty()) break;
+    if (!keys.empty()) break;
   }
-  return triplets;
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return keys;
 }
 
 struct Symmetry {
@@ -102,8 +127,10 @@ struct Symmetry {
   bool closed = false;  // ops are a whole group in order already (a named group)
 };
 
-Symmetry ReadSymmetry(cif::Block& block, const std::string& file,
-                      const std::array<double, 6>& cell) {
+// The symmetry of the block. A listed set of operations too large for `sites` sites (the group
+// they make has at least as many) is refused before the operations are made.
+Symmetry ReadSymmetry(cif::Block& block, const std::string& file, const std::array<double, 6>& cell,
+                      size_t sites) {
   Symmetry sym;
   const std::string hm =
       Value(block, {"_space_group_name_H-M_alt", "_symmetry_space_group_name_H-M"});
@@ -111,13 +138,10 @@ Symmetry ReadSymmetry(cif::Block& block, const std::string& file,
       Value(block, {"_space_group_name_Hall", "_symmetry_space_group_name_Hall"});
   const std::string number =
       Value(block, {"_space_group_IT_number", "_symmetry_Int_Tables_number"});
-  std::vector<std::string> triplets = Triplets(block);
-  if (!triplets.empty()) {
-    for (const std::string& triplet : triplets) {
-      std::optional<SymOp> op = ParseSymOp(triplet);
-      if (!op) Problem(file, "bad symmetry operation '" + Printable(triplet, 30) + "'!");
-      sym.ops.push_back(*op);
-    }
+  if (const std::vector<uint64_t> listed = ListedOperations(block, file); !listed.empty()) {
+    CheckImageCount(sites, listed.size(), file);
+    sym.ops.reserve(listed.size());
+    for (const uint64_t key : listed) sym.ops.push_back(OperationOfKey(key));
     sym.name = hm.empty() ? "symmetry operations" : hm;
   } else if (!hall.empty()) {
     std::optional<std::vector<SymOp>> ops = OperationsOfHall(hall);
@@ -310,8 +334,9 @@ CifStructure ReadCif(const fs::path& path) {
     s.block = block.name;
     s.cell = ReadCell(block, file);
     s.sites = ReadSites(block, file, s.cell);
-    Symmetry sym = ReadSymmetry(block, file, s.cell);
+    Symmetry sym = ReadSymmetry(block, file, s.cell, s.sites.size());
     s.group = sym.closed ? std::move(sym.ops) : CloseGroup(sym.ops);
+    CheckImageCount(s.sites.size(), s.group.size(), file);
     if (s.group.empty()) Problem(file, "symmetry operations make no space group!");
     s.symmetry = sym.name;
     s.symmetryGiven = sym.given;

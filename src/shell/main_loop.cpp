@@ -93,7 +93,7 @@ bool WithinMemory(Command command) {
   try {
     return command();
   } catch (const std::bad_alloc&) {
-    const std::string file = "CELL\\" + Model().cellFileName;
+    const std::string file = ModelFileName();
     ResetModel();
     ResetBonds();
     Shell().InputLoaded = false;

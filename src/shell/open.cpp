@@ -1,7 +1,8 @@
 // Opening a structure (see open.h).
 #include "shell/open.h"
 
-#include <new>  // std::bad_alloc: a structure too large for the memory
+#include <cstdlib>  // malloc: the memory of the first picture, claimed
+#include <new>      // std::bad_alloc: a structure too large for the memory
 #include <optional>
 #include <utility>
 
@@ -38,10 +39,18 @@ void ShowModelWarnings() {
   for (const std::string& text : Model().warnings) ShowProblem(text);
 }
 
-// The file of the structure being loaded, as messages name it.
-std::string ModelFileName() {
-  const ModelState& m = Model();
-  return m.xyzFileName.empty() ? "CELL\\" + m.cellFileName : "XYZ\\" + m.xyzFileName;
+// What the first picture of a structure needs beyond the model, an atom: the atom table and
+// the buffers of the depth sort and the drawing (about 95 bytes measured), with room.
+constexpr size_t kDrawingBytesPerAtom = 128;
+
+// The memory of the first picture of the structure loaded, claimed and given back at once
+// (untouched, it costs no time): a structure that loads but could not be drawn is refused
+// like one that could not be loaded, while the one shown before is still there to keep.
+void ClaimDrawingMemory() {
+  static void* volatile claimed;  // stored, so that the claim is not left out as unused
+  claimed = std::malloc(Model().genAtoms.size() * kDrawingBytesPerAtom + 1);
+  if (claimed == nullptr) throw std::bad_alloc();
+  std::free(claimed);
 }
 
 }  // namespace
@@ -54,9 +63,15 @@ Status LoadSpaceGroup() {
     CloseMessage();  // the box of the generation, or of the form-factor table within it
     return generated;
   }
+  ClaimDrawingMemory();  // before a report is written of a structure that cannot be shown
   WriteReport();
   ShowModelWarnings();
   return {};
+}
+
+std::string ModelFileName() {
+  const ModelState& m = Model();
+  return m.xyzFileName.empty() ? "CELL\\" + m.cellFileName : "XYZ\\" + m.xyzFileName;
 }
 
 Failure TooLargeForMemory(const std::string& file) {
@@ -72,6 +87,7 @@ bool LoadOrKeep(const std::function<Status()>& load) {
     before = Model();
     status = load();
   } catch (const std::bad_alloc&) {
+    CloseMessage();  // the box of the stage that ran out, if one is open
     status = TooLargeForMemory(ModelFileName());
   }
   if (status) {
@@ -132,6 +148,7 @@ bool OpenXyzFile(const std::string& name) {
     Model().xyzFileName = name;
     Status read = ImportXyz(ShowStage);
     if (!read) CloseMessage();
+    if (read) ClaimDrawingMemory();
     return read;
   });
 }

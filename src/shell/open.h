@@ -32,6 +32,8 @@ bool LoadOrKeep(const std::function<Status()>& load);
 inline constexpr const char* kTooLargeForMemory = "The structure is too large for the memory!";
 // That failure, about `file`.
 Failure TooLargeForMemory(const std::string& file);
+// The file of the structure loaded (or being loaded), as messages name it: "CELL\NACL.CEL".
+std::string ModelFileName();
 
 // The cell file `name` of CELL\ made current, read and its cell generated; the view stays.
 bool OpenCellByName(const std::string& name);

@@ -42,7 +42,7 @@ fs::path BundledData() {
 void PrepareWorkDir(const std::string& workdir) {
   SetWorkDir(workdir.empty() ? fs::path(".") : fs::path(workdir));
   std::error_code ec;
-  if (!fs::exists(ResolvePath("system\\zq.sgr"), ec)) SetupWorkDir(BundledData());
+  if (!fs::exists(ResolvePath("system\\zq.sgr"), ec)) SetupWorkDir(BundledData(), "system/zq.sgr");
 }
 
 bool StartBackend(const CommandLine& line, WindowStarter startWindow) {
@@ -128,7 +128,7 @@ static int RenderOne(const CommandLine& line) {
   } catch (const InputClosed&) {
     std::fprintf(stderr, "zire: the structure needs input to be shown\n");
   } catch (const std::bad_alloc&) {  // the first picture, after the load
-    ReportFailure(TooLargeForMemory(line.cellFile));
+    ReportFailure(TooLargeForMemory(ModelFileName()));
   }
   return 1;
 }

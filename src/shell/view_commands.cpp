@@ -100,9 +100,10 @@ void ZoomIn() {
 }
 
 void ZoomByWheel(int notches) {
-  bool changed = false;
-  for (int n = 0; n < std::abs(notches); ++n) changed = ZoomStep(notches > 0) || changed;
-  if (changed) Redraw(kNoRotation);
+  // The notches past the zoom's bound do nothing: the turning stops there.
+  int taken = 0;
+  while (taken != notches && ZoomStep(notches > 0)) taken += notches > 0 ? 1 : -1;
+  if (taken != 0) Redraw(kNoRotation);
 }
 
 DragStart StartOfDrag() {

@@ -75,6 +75,18 @@ TEST(InfoTest, TheRangeCountsTheAtomsShownAndAFileThatCannotBeUsedGivesNoObject)
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "zire: CELL/NOSUCH.CEL: file does not exist!\n");
+  // An element without a weight: the run says so and ends with status 1, and a refused run
+  // prints no facts (its density would be wrong).
+  for (const char* element : {"0", "200"}) {
+    test::WriteText(
+        dir.path / "CELL" / "ODD.CEL",
+        "CELL 5 5 5 90 90 90\r\nNATOM 1\r\nX   " + std::string(element) + " 0 0 0 0\r\nRGNR 1\r\n");
+    const test::RunResult odd = test::RunZire({"--info", "ODD", "--workdir", work});
+    EXPECT_EQ(odd.status, 1) << element;
+    EXPECT_EQ(odd.out, "") << element;
+    EXPECT_EQ(odd.err,
+              "zire: ZQ.FFT: no atomic weight for element " + std::string(element) + "!\n");
+  }
 }
 
 // An output that cannot take the object is a failure, not a success with nothing written.

@@ -107,12 +107,13 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-RunResult RunZire(const std::vector<std::string>& args) {
+RunResult RunZire(const std::vector<std::string>& args, const std::string& limits) {
   TempDir capture;
   std::string command = Quote(ZIRE_BINARY);
   for (const auto& a : args) command += " " + Quote(a);
   command += " >" + Quote((capture.path / "out").string()) + " 2>" +
              Quote((capture.path / "err").string()) + " </dev/null";
+  if (!limits.empty()) command = "(" + limits + "; exec " + command + ")";
   int raw = std::system(command.c_str());
   RunResult result;
   if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);

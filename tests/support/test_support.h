@@ -34,8 +34,12 @@ struct RunResult {
   std::string out, err;
 };
 
-// Runs the built program with `args`; standard output and error are captured.
-RunResult RunZire(const std::vector<std::string>& args);
+// Runs the built program with `args`; standard output and error are captured. `limits`, when
+// given, are shell ulimit commands the program runs under ("ulimit -v 400000").
+RunResult RunZire(const std::vector<std::string>& args, const std::string& limits = "");
+// Whether this build runs under AddressSanitizer (which reserves more address space than any
+// limit of the memory a test would set).
+constexpr bool kSanitized = ZIRE_SANITIZED;
 
 // Starts the scripted backend on these input lines (kept in dir/script) with a fresh mouse.
 bool StartScript(const std::filesystem::path& dir, const std::string& lines);
