@@ -72,8 +72,16 @@ std::optional<std::string> FreeChoice(std::string_view compact, const std::set<s
 
 // One number of a cell-file line: a blank, then the number in fixed point, the whole field cut
 // to 63 characters (only a number of more than 50 digits is that long).
+void AddField(std::string& text, double value, int width, int decimals) {
+  text += ' ';
+  const std::string number = FixedPoint(value, width, decimals);
+  text.append(number, 0, 62);
+}
+
 std::string Field(double value, int width, int decimals) {
-  return (" " + FixedPoint(value, width, decimals)).substr(0, 63);
+  std::string field;
+  AddField(field, value, width, decimals);
+  return field;
 }
 
 std::string SettingText(const TableSetting& s) {
@@ -90,8 +98,8 @@ void AddAtomLine(std::string& text, const CifSite& site) {
   char number[16];
   std::snprintf(number, sizeof number, "%4d", site.element);
   text += number;
-  for (const double v : {site.x, site.y, site.z}) text += Field(v, 10, 6);
-  text += Field(site.b, 9, 4);
+  for (const double v : {site.x, site.y, site.z}) AddField(text, v, 10, 6);
+  AddField(text, site.b, 9, 4);
   text += "\r\n";
 }
 

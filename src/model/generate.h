@@ -59,7 +59,7 @@ inline constexpr int32_t kMaxAtoms = 20'000'000;
 
 struct CellSite {
   Fractional p;  // in [0, 1)
-  std::string label;
+  InlineLabel label;
   uint8_t element = 0;
   float b_factor = 0;
 };

@@ -43,9 +43,21 @@ void AddHeader(std::string& out, const ModelState& m) {
 void AddAsymmetricUnit(std::string& out, const ModelState& m) {
   out += std::string("ATOMS IN ASYMMETRIC UNIT") + kEnd;
   out += kRule + kEnd;
-  for (const AsymAtom& a : m.asymAtoms) {
-    out += a.label + kTab + " " + FormatI(a.element) + kTab + "  x=" + FormatF(a.x, 6, 4) + kTab +
-           "y=" + FormatF(a.y, 6, 4) + kTab + "z=" + FormatF(a.z, 6, 4) + kEnd;
+  for (const AsymAtom& a : m.asymAtoms) {  // appended part by part (no temporary line)
+    out += a.label;
+    out += kTab;
+    out += " ";
+    out += FormatI(a.element);
+    out += kTab;
+    out += "  x=";
+    out += FormatF(a.x, 6, 4);
+    out += kTab;
+    out += "y=";
+    out += FormatF(a.y, 6, 4);
+    out += kTab;
+    out += "z=";
+    out += FormatF(a.z, 6, 4);
+    out += kEnd;
   }
   out += kEnd;
   out += kEnd;

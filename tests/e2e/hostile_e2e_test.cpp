@@ -25,18 +25,21 @@ std::string Quoted(const std::string& text) {
 }
 
 // A generous bound of processor time: a run that is linear in its input takes a small part
-// of it, the quadratic or unbounded work these inputs once caused takes far more.
-const std::string kCpuBound = "ulimit -t 60";
+// of it (a tenth in the plain build), the quadratic or unbounded work these inputs once caused
+// far more. The sanitizer build's code runs ten times slower. The figures are bench/sizes.sh's.
+const std::string kCpuBound = kSanitized ? "ulimit -t 500" : "ulimit -t 60";
 
-// A CIF of a cubic cell of 40 A with `sites` carbon sites, none within the site tolerance of
-// another's images, and the operations listed one a line.
-std::string ListedCif(int sites, const std::vector<std::string>& operations) {
+// A CIF of a cubic cell of 40 A with the operations listed one a line and `sites` carbon
+// sites, none within the site tolerance of another's images; with `general`, one site at a
+// general position of m-3m instead.
+std::string ListedCif(int sites, const std::vector<std::string>& operations, bool general = false) {
   std::string text =
       "data_listed\n_cell_length_a 40\n_cell_length_b 40\n_cell_length_c 40\n"
       "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
       "loop_\n_symmetry_equiv_pos_as_xyz\n";
   for (const std::string& op : operations) text += op + "\n";
   text += "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
+  if (general) return text + "C1 0.003 0.011 0.027\n";
   for (int i = 0; i < sites; ++i) {
     // A 5 x 5 x 2 grid of step 0.008 inside the first 1/24 of each axis.
     text += "C" + std::to_string(i + 1) + " " + std::to_string(0.003 + 0.008 * (i % 5)) + " " +
@@ -61,6 +64,20 @@ void AddTranslations(std::vector<std::string>& ops, const std::string& x, const 
       }
     }
   }
+}
+
+// The 48 rotations of m-3m, each with every translation: 663 552 operations.
+std::vector<std::string> CubicTranslations() {
+  std::vector<std::string> ops;
+  const std::string axes[3] = {"x", "y", "z"};
+  for (const auto& p : std::vector<std::array<int, 3>>{
+           {0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}) {
+    for (int signs = 0; signs < 8; ++signs) {
+      auto axis = [&](int k) { return (signs >> k & 1 ? "-" : "") + axes[p[k]]; };
+      AddTranslations(ops, axis(0), axis(1), axis(2));
+    }
+  }
+  return ops;
 }
 
 class HostileE2eTest : public E2eTest {
@@ -155,33 +172,34 @@ TEST_F(HostileE2eTest, RunsAtOnceInOneFolderEachGetTheirOwnStructure) {
   }
 }
 
-TEST_F(HostileE2eTest, ACifOfThousandsOfListedTranslationsOpensInLinearTime) {
-  // 50 sites and 13 824 translations: 691 200 positions, each site's images found through a
-  // grid rather than compared with each other (once 50 s).
-  std::vector<std::string> ops;
-  AddTranslations(ops, "x", "y", "z");
-  const fs::path cif = dir.path / "translations.cif";
-  WriteText(cif, ListedCif(50, ops));
-  const RunResult run = RunZire({"--workdir", work.string(), "--info", cif.string()}, kCpuBound);
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(Field(run.out, "spacegroup"), "1");
-  EXPECT_EQ(Field(run.out, "sites"), "691200");
-  EXPECT_EQ(Field(run.out, "atoms_per_cell"), "691200");
+TEST_F(HostileE2eTest, ACifOfThousandsOfListedOperationsOpensInLinearTime) {
+  // 50 sites and 13 824 translations: 691 200 positions; one site under 663 552 operations:
+  // as many. Each site's images are found through a grid rather than compared with each
+  // other (once 50 s, and more than 120 s).
+  std::vector<std::string> translations;
+  AddTranslations(translations, "x", "y", "z");
+  struct Case {
+    std::string name, text, positions;
+  };
+  const Case cases[] = {{"translations.cif", ListedCif(50, translations), "691200"},
+                        {"general.cif", ListedCif(1, CubicTranslations(), true), "663552"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(dir.path / c.name, c.text);
+    const RunResult run =
+        RunZire({"--workdir", work.string(), "--info", (dir.path / c.name).string()}, kCpuBound);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Field(run.out, "spacegroup"), "1");
+    EXPECT_EQ(Field(run.out, "sites"), c.positions);
+    EXPECT_EQ(Field(run.out, "atoms_per_cell"), c.positions);
+  }
 }
 
 TEST_F(HostileE2eTest, SizesBeyondTheLimitAreRefusedBeforeAnythingIsMade) {
   // 50 sites under the 48 rotations of m-3m times 13 824 translations: 33 million images. And
   // 140 000 sites of a cell file in F m -3 m (192 operations): 27 million. Both are refused
   // from the counts, before any atom is made (once after minutes and gigabytes).
-  std::vector<std::string> ops;
-  const std::string axes[3] = {"x", "y", "z"};
-  for (const auto& p : std::vector<std::array<int, 3>>{
-           {0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}) {
-    for (int signs = 0; signs < 8; ++signs) {
-      auto axis = [&](int k) { return (signs >> k & 1 ? "-" : "") + axes[p[k]]; };
-      AddTranslations(ops, axis(0), axis(1), axis(2));
-    }
-  }
+  const std::vector<std::string> ops = CubicTranslations();
   ASSERT_EQ(ops.size(), 663552u);
   const fs::path cif = dir.path / "huge.cif";
   WriteText(cif, ListedCif(50, ops));
@@ -191,8 +209,8 @@ TEST_F(HostileE2eTest, SizesBeyondTheLimitAreRefusedBeforeAnythingIsMade) {
             std::to_string(0.1 + (i / 700) / 1000.0) + "  0.3  0.0\r\n";
   }
   Cell("HUGE.CEL", cell + "RGNR 225\r\n");
-  // Within 1 GB of address space in the plain build (the sanitizers reserve more than that).
-  const std::string limits = kCpuBound + (kSanitized ? "" : "; ulimit -v 1000000");
+  // Within 150 MB of address space in the plain build (the sanitizers reserve far more).
+  const std::string limits = kCpuBound + (kSanitized ? "" : "; ulimit -v 150000");
   const RunResult fromCif = RunZire({"--workdir", work.string(), "--info", cif.string()}, limits);
   EXPECT_EQ(fromCif.status, 1);
   EXPECT_EQ(fromCif.out, "");
