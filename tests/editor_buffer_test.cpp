@@ -202,7 +202,10 @@ TEST(EditBufferTest, SaveWarnsAboutWhatTheReaderWouldNotRead) {
   } cases[] = {
       {1, 1, "C1", nullptr},
       {1, 6, "", nullptr},  // B may be left out
-      {1, 6, "-1.5E2", nullptr},
+      {1, 6, "-1.5E0", nullptr},
+      {1, 6, "1E3", nullptr},
+      {1, 6, "-1.5E2", "atom 1: B is not from -10 to 1000"},  // the file would be refused
+      {1, 6, "1000.5", "atom 1: B is not from -10 to 1000"},
       {1, 2, "X", "atom 1: atomic number is not 0..255"},
       {1, 2, "256", "atom 1: atomic number is not 0..255"},
       {1, 2, "", "atom 1: atomic number is not 0..255"},
@@ -233,13 +236,13 @@ TEST(EditBufferTest, SaveWarnsAboutWhatTheReaderWouldNotRead) {
                                      "atom 1: label longer than 4 characters",
                                      "sgnr is not a space-group number",
                                  }));
-  for (const char* sgnr : {"0", "X", "12/", "12/A"}) {
+  for (const char* sgnr : {"0", "X", "12/", "12/A", "-14", "14/-2"}) {
     b.sgnr = sgnr;
     EXPECT_EQ(CellTextProblems(b).back().substr(0, 4), "sgnr") << sgnr;
   }
   b.atoms[1][0] = " ";
   b.natom = "X";
-  b.sgnr = "-14/2";
+  b.sgnr = "14/2";  // a negative number reads as no space group (the reader refuses it)
   b.a = b.gamma = "9";
   EXPECT_EQ(CellTextProblems(b),
             (std::vector<std::string>{"natom is not a number", "atom 1: no label"}));

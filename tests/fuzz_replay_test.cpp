@@ -73,6 +73,17 @@ TEST_F(FuzzReplayTest, FindingsAreRefusedWithTheirLine) {
        "CELL\\F.CEL line 4: NATOM is 20000000, but the file has only 1 atom line!"},
       {"xyz", "millions-announced-one-given",
        "XYZ\\F.XYZ line 2: the count is 19999999, but the file has only 1 atom line!"},
+      // Numbers that once read as something else: -5 as 5, a setting -2 as 254, nan as 0.
+      {"cell", "spacegroup-negative", "CELL\\F.CEL: spacegroup number out of range!"},
+      {"cell", "setting-negative", "CELL\\F.CEL: spacegroup setting out of range!"},
+      {"cell", "b-factor-nan",
+       "CELL\\F.CEL line 3: atom 'Si1 ' has B nan: B must be finite, from -10 to 1000 A^2!"},
+      {"cif", "b-iso-far-below-zero",
+       "F.cif: site O1: _atom_site_B_iso_or_equiv gives B = -1e+09: B must be finite, from -10 to "
+       "1000 A^2!"},
+      // Every line refused (the last, empty, is none): no wheel of billions of notches, no
+      // negated INT_MIN, no wait of days.
+      {"script", "numbers-beyond-their-bounds", "xxxx."},
   };
   for (const Finding& f : findings) {
     SCOPED_TRACE(f.file);

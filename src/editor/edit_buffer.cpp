@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "device/text_reader.h"  // SplitLines
+#include "model/cell.h"          // IsUsableBFactor: the Bs a cell file may hold
 #include "model/reader.h"        // ParseReal, ParseInteger: what the cell-file reader takes
 #include "ui/entry.h"            // IntText
 
@@ -110,13 +111,16 @@ void CheckAtomLine(int k, const AtomFields& f, std::vector<std::string>& problem
     bool fine = IsReal(f[i]) || (i == 5 && IsBlankText(f[i]));  // B may be left out
     if (!fine) problems.push_back(atom + kNames[i] + " is not a number");
   }
+  // A B the file could not be read back with (cell.h).
+  if (double b = 0; ParseReal(f[5], b) && !IsUsableBFactor(b)) {
+    problems.push_back(atom + "B is not from -10 to 1000");
+  }
 }
 
 void CheckSpaceGroup(std::string_view sgnr, std::vector<std::string>& problems) {
   size_t slash = sgnr.find('/');
   long number = 0;
-  if (!ParseInteger(sgnr.substr(0, slash), number) || number == 0 || number < -230 ||
-      number > 230) {
+  if (!ParseInteger(sgnr.substr(0, slash), number) || number < 1 || number > 230) {
     problems.push_back("sgnr is not a space-group number");
   } else if (slash != std::string_view::npos && !IsWhole(sgnr.substr(slash + 1, 2), 1, 99)) {
     problems.push_back("sgnr: the setting is not a number");
