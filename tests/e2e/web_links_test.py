@@ -6,9 +6,7 @@ it. Headless Chromium in real time (the browser's storage does not answer in vir
     tests/e2e/web_links_test.py SOURCE_DIR
 """
 import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 import urllib.parse
@@ -32,18 +30,10 @@ SWATCH_AND_EXIT = "click 40 440\nwait 300\nclick 40 440\nwait 300\nclick 40 440\
 
 class Links(unittest.TestCase):
     def setUp(self):
-        self.site = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.site, True)
-        page = os.path.join(SOURCE, "build-web")
-        for name in os.listdir(page):
-            os.symlink(os.path.join(page, name), os.path.join(self.site, name))
-        for name, text in {"evil.txt": SWATCH_AND_EXIT,
-                           "long.txt": "wait 86400000\nclick 590 8\n",
-                           "waits.txt": "wait 86400000\nwait 0\n"}.items():
-            with open(os.path.join(self.site, name), "w") as f:
-                f.write(text)
-        self.server, self.base = chromium_page.serve(self.site)
-        self.addCleanup(chromium_page.stop, self.server)
+        self.base = chromium_page.serve_page(self, SOURCE, {
+            "evil.txt": SWATCH_AND_EXIT,
+            "long.txt": "wait 86400000\nclick 590 8\n",
+            "waits.txt": "wait 86400000\nwait 0\n"})
 
     def visit(self, browser, session, script=None):
         query = "?file=QUARTZ" + ("&script=" + urllib.parse.quote(script, safe="") if script else "")

@@ -5,9 +5,7 @@ file by name. Headless Chromium in real time (IndexedDB does not answer under vi
     tests/e2e/web_visits_test.py SOURCE_DIR
 """
 import os
-import shutil
 import sys
-import tempfile
 import unittest
 
 SOURCE = sys.argv.pop(1) if len(sys.argv) > 1 else os.getcwd()
@@ -42,14 +40,8 @@ KEPT = "localStorage.getItem('zire-work-folder-kept') === '1' && " \
 
 class Visits(unittest.TestCase):
     def setUp(self):
-        self.site = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.site, True)
-        page = os.path.join(SOURCE, "build-web")
-        for name in os.listdir(page):
-            os.symlink(os.path.join(page, name), os.path.join(self.site, name))
-        shutil.copy(os.path.join(SOURCE, "tests", "data", "cif", "nacl.cif"), self.site)
-        self.server, self.base = chromium_page.serve(self.site)
-        self.addCleanup(chromium_page.stop, self.server)
+        with open(os.path.join(SOURCE, "tests", "data", "cif", "nacl.cif"), "rb") as f:
+            self.base = chromium_page.serve_page(self, SOURCE, {"nacl.cif": f.read()})
 
     def test_a_file_written_in_one_visit_opens_in_the_next(self):
         with chromium_page.Browser() as browser:

@@ -4,6 +4,7 @@ import functools
 import http.server
 import json
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -107,6 +108,23 @@ def serve(folder):
 def stop(server):
     server.shutdown()
     server.server_close()
+
+
+def serve_page(test, source, files):
+    """The browser build (SOURCE/build-web) served with `files` (name -> text or bytes) beside
+    it, in a folder of its own, for a unittest.TestCase: the base URL; all is taken down when
+    the test ends."""
+    site = tempfile.mkdtemp()
+    test.addCleanup(shutil.rmtree, site, True)
+    page = os.path.join(source, "build-web")
+    for name in os.listdir(page):
+        os.symlink(os.path.join(page, name), os.path.join(site, name))
+    for name, content in files.items():
+        with open(os.path.join(site, name), "wb") as f:
+            f.write(content if isinstance(content, bytes) else content.encode())
+    server, base = serve(site)
+    test.addCleanup(stop, server)
+    return base
 
 
 class Browser:
