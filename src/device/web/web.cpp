@@ -179,7 +179,7 @@ void WebPump(bool waiting) {
 
 // A wait of the script ends early when the user's input has ended the script.
 void WebDelay(int ms) {
-  if (!web.playing) return Sleep(ms);
+  if (!web.playing || ms <= 0) return Sleep(ms);
   for (int left = ms; left > 0 && web.playing; left -= kScriptWaitSliceMs) {
     Sleep(std::min(left, kScriptWaitSliceMs));
   }
