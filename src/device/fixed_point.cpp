@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>  // std::snprintf
-#include <optional>
+#include <string_view>
 #include <version>  // __cpp_lib_to_chars: a library with to_chars for floating point
 
 #include "device/bit_cast.h"
@@ -20,22 +20,22 @@ namespace {
 // (an exact half to the even one) and written with the point put back. Nothing where the
 // value is not finite, is tiny or large, or asks for more than nine decimals. No table is
 // read: std::to_chars reads some 90 KB of them, a page fault for each page it touches in a
-// run's first numbers.
-std::optional<std::string> ScaledFixed(double value, int decimals) {
+// run's first numbers. Appended to `out`; false, with nothing appended, where it cannot.
+bool AddScaledFixed(std::string& out, double value, int decimals) {
   constexpr std::array<uint64_t, 10> kPowers = {1,      10,      100,      1000,      10000,
                                                 100000, 1000000, 10000000, 100000000, 1000000000};
-  if (!std::isfinite(value) || decimals < 0 || decimals > 9) return std::nullopt;
+  if (!std::isfinite(value) || decimals < 0 || decimals > 9) return false;
   __extension__ using Wide = unsigned __int128;
   const auto bits = BitCast<uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
   const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-  if (biased == 0 && fraction != 0) return std::nullopt;  // below the normal range
+  if (biased == 0 && fraction != 0) return false;  // below the normal range
   const uint64_t m = biased == 0 ? 0 : fraction | (uint64_t{1} << 52);
   const int e = biased == 0 ? 0 : biased - 1075;
   const Wide scaled = Wide{m} * kPowers[static_cast<size_t>(decimals)];  // < 2^83
   Wide q = scaled;
-  if (e > 40) return std::nullopt;
+  if (e > 40) return false;
   if (e >= 0) {
     q = scaled << e;
   } else if (e >= -127) {
@@ -44,74 +44,102 @@ std::optional<std::string> ScaledFixed(double value, int decimals) {
     const Wide rest = scaled - (q << s), half = Wide{1} << (s - 1);
     if (rest > half || (rest == half && (q & 1) != 0)) ++q;
   } else {
-    return std::nullopt;
+    return false;
   }
-  if ((q >> 64) != 0) return std::nullopt;
+  if ((q >> 64) != 0) return false;
   char digits[24];
   const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(q));
   const auto count = static_cast<size_t>(written.ptr - digits);
   const auto places = static_cast<size_t>(decimals);
-  std::string text = negative ? "-" : "";
+  if (negative) out += '-';
   if (count <= places) {
-    text += '0';
-    if (places > 0) text += '.';
-    text.append(places - count, '0');
-    text.append(digits, count);
+    out += '0';
+    if (places > 0) out += '.';
+    out.append(places - count, '0');
+    out.append(digits, count);
   } else {
-    text.append(digits, count - places);
-    if (places > 0) text.append(1, '.').append(digits + count - places, places);
+    out.append(digits, count - places);
+    if (places > 0) out.append(1, '.').append(digits + count - places, places);
   }
-  return text;
+  return true;
 }
 
 // printf's "%.*f" of `value`. std::to_chars writes the same text for a finite number (the
 // exact value, rounded to nearest with an exact half to the even digit) without printf's
 // parsing of the format and its arithmetic on long digit strings; printf writes the rest (and
 // all of it with a library that lacks it, as emscripten's).
-std::string PrintedFixed(double value, int decimals) {
-  if (std::optional<std::string> text = ScaledFixed(value, decimals)) return *std::move(text);
+void AddPrintedFixed(std::string& out, double value, int decimals) {
+  if (AddScaledFixed(out, value, decimals)) return;
 #ifdef __cpp_lib_to_chars
   char digits[128];
   if (std::isfinite(value) && decimals >= 0) {
     const auto [end, error] =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-    if (error == std::errc{}) return std::string(digits, end);
+    if (error == std::errc{}) {
+      out.append(digits, end);
+      return;
+    }
   }
 #endif
   const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-  if (size < 0) return {};
-  std::string text(static_cast<size_t>(size), '\0');
-  std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
-  return text;
+  if (size < 0) return;
+  const size_t start = out.size();
+  out.resize(start + static_cast<size_t>(size) + 1);
+  std::snprintf(out.data() + start, static_cast<size_t>(size) + 1, "%.*f", decimals, value);
+  out.pop_back();  // the terminating zero
 }
 
 // "-0", "-0.000" and the like: a minus sign before nothing but zeros.
-bool IsNegativeZeroText(const std::string& text) {
+bool IsNegativeZeroText(std::string_view text) {
   return !text.empty() && text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos;
+}
+
+// Blanks before the text that `out` holds from `start` on, up to `width` characters in all.
+void AlignRight(std::string& out, size_t start, int width) {
+  const size_t length = out.size() - start;
+  if (static_cast<int>(length) < width) out.insert(start, static_cast<size_t>(width) - length, ' ');
 }
 
 }  // namespace
 
-std::string FixedPoint(double value, int width, int decimals, ZeroSign zero) {
+void AddFixedPoint(std::string& out, double value, int width, int decimals, ZeroSign zero) {
   if (zero == ZeroSign::PlainExactZero && value == 0) value = 0;  // -0 becomes +0
-  std::string text = PrintedFixed(value, decimals);
-  if (zero == ZeroSign::Plain && IsNegativeZeroText(text)) text.erase(0, 1);
-  if (static_cast<int>(text.size()) < width) {
-    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  const size_t start = out.size();
+  AddPrintedFixed(out, value, decimals);
+  if (zero == ZeroSign::Plain && IsNegativeZeroText(std::string_view(out).substr(start))) {
+    out.erase(start, 1);
   }
+  AlignRight(out, start, width);
+}
+
+std::string FixedPoint(double value, int width, int decimals, ZeroSign zero) {
+  std::string text;
+  AddFixedPoint(text, value, width, decimals, zero);
   return text;
 }
 
+void AddF(std::string& out, float value, int width, int decimals) {
+  AddFixedPoint(out, value, width, decimals, ZeroSign::PlainExactZero);  // no "-0.000" for a 0
+}
+
 std::string FormatF(float value, int width, int decimals) {
-  return FixedPoint(value, width, decimals, ZeroSign::PlainExactZero);  // no "-0.000" for a zero
+  std::string text;
+  AddF(text, value, width, decimals);
+  return text;
+}
+
+void AddI(std::string& out, long value, int width) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  const size_t start = out.size();
+  out.append(digits, written.ptr);
+  AlignRight(out, start, width);
 }
 
 std::string FormatI(long value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
+  std::string text;
+  AddI(text, value, width);
+  return text;
 }
 
 }  // namespace zire

@@ -16,11 +16,17 @@ enum class ZeroSign {
 // `value` with `decimals` decimals, the last rounded to the nearest (an exact half to the even
 // digit), right-aligned in `width` characters and wider when it needs more.
 std::string FixedPoint(double value, int width, int decimals, ZeroSign zero = ZeroSign::AsPrinted);
+// The same appended to `out`: no text of its own is made, for files of many numbers.
+void AddFixedPoint(std::string& out, double value, int width, int decimals,
+                   ZeroSign zero = ZeroSign::AsPrinted);
 
 // The number formats of the files the program writes (report, clip file): F(w,d) fixed point
 // with d decimals right-aligned in w characters (wider when needed), no "-0.000" for a zero;
 // I(w) an integer right-aligned in w characters.
 std::string FormatF(float value, int width, int decimals);
 std::string FormatI(long value, int width = 0);
+// The same appended to `out`.
+void AddF(std::string& out, float value, int width, int decimals);
+void AddI(std::string& out, long value, int width = 0);
 
 }  // namespace zire

@@ -7,7 +7,7 @@
 
 #include "device/failure.h"
 #include "device/files.h"
-#include "device/fixed_point.h"  // FixedPoint
+#include "device/fixed_point.h"  // AddFixedPoint
 #include "model/cif.h"
 #include "model/generate.h"    // CheckImageCount
 #include "model/spacegroup.h"  // Fractional
@@ -73,9 +73,10 @@ std::optional<std::string> FreeChoice(std::string_view compact, const std::set<s
 // One number of a cell-file line: a blank, then the number in fixed point, the whole field cut
 // to 63 characters (only a number of more than 50 digits is that long).
 void AddField(std::string& text, double value, int width, int decimals) {
+  const size_t start = text.size();
   text += ' ';
-  const std::string number = FixedPoint(value, width, decimals);
-  text.append(number, 0, 62);
+  AddFixedPoint(text, value, width, decimals);
+  if (text.size() - start > 63) text.resize(start + 63);
 }
 
 std::string Field(double value, int width, int decimals) {

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "device/files.h"
-#include "device/fixed_point.h"  // FixedPoint
+#include "device/fixed_point.h"  // FormatF, FormatI, AddF, AddI
 #include "model/model.h"
 #include "settings/element_table.h"
 #include "ui/text_format.h"  // TimeStamp
@@ -47,16 +47,16 @@ void AddAsymmetricUnit(std::string& out, const ModelState& m) {
     out += a.label;
     out += kTab;
     out += " ";
-    out += FormatI(a.element);
+    AddI(out, a.element);
     out += kTab;
     out += "  x=";
-    out += FormatF(a.x, 6, 4);
+    AddF(out, a.x, 6, 4);
     out += kTab;
     out += "y=";
-    out += FormatF(a.y, 6, 4);
+    AddF(out, a.y, 6, 4);
     out += kTab;
     out += "z=";
-    out += FormatF(a.z, 6, 4);
+    AddF(out, a.z, 6, 4);
     out += kEnd;
   }
   out += kEnd;
@@ -74,24 +74,24 @@ void AddGeneratedAtomsHeader(std::string& out) {
 
 // One line a generated atom, appended part by part (no temporary line).
 void AddGeneratedAtom(std::string& out, const GenAtom& a) {
-  out += FormatI(a.index, 3);
+  AddI(out, a.index, 3);
   out += "    ";
-  out += FormatI(a.element, 3);
+  AddI(out, a.element, 3);
   out += "      ";
   out += a.label;
   out += kTab;
-  out += FormatF(a.x, 6, 4);
+  AddF(out, a.x, 6, 4);
   out += kTab;
   out += "    ";
-  out += FormatF(a.y, 6, 4);
+  AddF(out, a.y, 6, 4);
   out += kTab;
-  out += FormatF(a.z, 6, 4);
-  out += kTab;
-  out += " ";
-  out += FormatF(AtomicWeightOf(a.element), 5, 2);
+  AddF(out, a.z, 6, 4);
   out += kTab;
   out += " ";
-  out += FormatF(RadiusOf(a.element), 4, 3);
+  AddF(out, AtomicWeightOf(a.element), 5, 2);
+  out += kTab;
+  out += " ";
+  AddF(out, RadiusOf(a.element), 4, 3);
   out += kEnd;
 }
 
