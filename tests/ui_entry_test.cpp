@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "device/headless/script.h"
 #include "device/clock.h"
 #include "device/graphics.h"
-#include "device/headless/script.h"
 #include "device/input.h"
 #include "device/mouse.h"
 #include "device/palette.h"

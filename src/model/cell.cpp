@@ -15,16 +15,10 @@ namespace zire {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
 // Whether a text that is no usable number still names a value: nan, inf (with a sign or not,
 // in any case), or a number too large for a single.
 bool NamesAValue(std::string_view text) {
-  text = Trimmed(text);
+  text = TrimBlanks(text);
   if (IsRealSyntax(text)) return true;  // a number ParseReal refused: too large
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
   std::string lower(text);
@@ -40,7 +34,7 @@ float ReadBFactor(TextReader& in, const std::string& label) {
   double b = 0;
   if (ParseReal(text, b) ? IsUsableBFactor(b) : !NamesAValue(text)) return static_cast<float>(b);
   fail(in.name, in.name + " line " + std::to_string(line) + ": atom '" + label + "' has B " +
-                    std::string(Trimmed(text).substr(0, 20)) + ": " + kBFactorRule);
+                    std::string(TrimBlanks(text).substr(0, 20)) + ": " + kBFactorRule);
 }
 
 AsymAtom ReadAtomLine(TextReader& in, int32_t index) {

@@ -86,12 +86,10 @@ std::optional<TableSetting> FindTableSetting(
 struct TextReader;
 std::optional<TableSetting> FindTableSetting(TextReader& in, const std::vector<SymOp>& group);
 
-// Every distinct position of the cell: each site with its images under `group`, reduced into
-// the cell; images of one site closer than the site tolerance are one position. Found through
-// a grid of the images: in time linear in sites times operations.
-std::vector<CifSite> ExpandToCell(const std::vector<CifSite>& sites,
-                                  const std::vector<SymOp>& group);
-// The same positions handed one by one, with their site, to `take`, none kept.
+// Every distinct position of the cell, handed one by one with its site to `take`: each site
+// with its images under `group`, reduced into the cell; images of one site closer than the
+// site tolerance are one position. Found through a grid of the images: in time linear in
+// sites times operations.
 struct Fractional;
 void ForEachCellPosition(const std::vector<CifSite>& sites, const std::vector<SymOp>& group,
                          const std::function<void(const CifSite&, Fractional)>& take);

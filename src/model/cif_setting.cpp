@@ -215,14 +215,4 @@ void ForEachCellPosition(const std::vector<CifSite>& sites, const std::vector<Sy
   }
 }
 
-std::vector<CifSite> ExpandToCell(const std::vector<CifSite>& sites,
-                                  const std::vector<SymOp>& group) {
-  std::vector<CifSite> cell;
-  ForEachCellPosition(sites, group, [&cell](const CifSite& site, Fractional p) {
-    CifSite& copy = cell.emplace_back(site);
-    copy.x = p.x, copy.y = p.y, copy.z = p.z;
-  });
-  return cell;
-}
-
 }  // namespace zire

@@ -17,6 +17,13 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
+std::string_view WithoutPlus(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
 // Plain loops: a number field is a few characters, and find_first_not_of searches its set of
 // blanks once a character.
 std::string_view TrimBlanks(std::string_view text) {
@@ -24,13 +31,6 @@ std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
 }
-
-std::string_view WithoutPlus(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  return text;
-}
-
-}  // namespace
 
 bool ParseReal(std::string_view text, double& value) {
   text = TrimBlanks(text);

@@ -26,6 +26,8 @@ struct TextReader : TextCursor {
 // Reads `path` (resolved from the DOS name) into a reader; false when it cannot be opened.
 bool OpenText(std::string_view dosName, TextReader& reader);
 
+// A field without the blanks and tabs around it.
+std::string_view TrimBlanks(std::string_view text);
 // Numbers of a whole text field: leading and trailing blanks are passed over, the rest must
 // be exactly one number; anything else gives false.
 bool ParseReal(std::string_view text, double& value);
